@@ -1,0 +1,178 @@
+#include "platform/canvas.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <limits>
+
+namespace {
+int saturatedAdd(int a, int b)
+{
+    const long long s = static_cast<long long>(a) + b;
+    return int(std::clamp<long long>(s, std::numeric_limits<int>::min(),
+                                     std::numeric_limits<int>::max()));
+}
+
+// The half-open span [from, to) or (to, from] of a line that leaves out its end point, as
+// first and last pixel, in 64 bits so that no coordinate overflows.
+void spanWithoutEnd(long long from, long long to, long long &first, long long &last)
+{
+    if (to > from) {
+        first = from;
+        last = to - 1;
+    } else {
+        first = to + 1;
+        last = from;
+    }
+}
+} // namespace
+
+void TCanvas::lineTo(int x, int y)
+{
+    drawLine(m_pen, QPoint(x, y));
+    m_pen = QPoint(x, y);
+}
+
+void TCanvas::textOut(int x, int y, QStringView text)
+{
+    const int width = drawText(QPoint(x, y), text);
+    m_pen = QPoint(saturatedAdd(x, width), y);
+}
+
+const QStaticText &TextLayoutCache::get(const QFont &font, QStringView text)
+{
+    if (!(font == m_font)) {
+        m_texts.clear();
+        m_font = font;
+    }
+    const QString key = text.toString();
+    auto it = m_texts.find(key);
+    if (it == m_texts.end()) {
+        QStaticText st(key);
+        st.setTextFormat(Qt::PlainText);
+        st.setPerformanceHint(QStaticText::AggressiveCaching);
+        st.prepare(QTransform(), font);
+        it = m_texts.insert(key, st);
+    }
+    return *it;
+}
+
+QPainterCanvas::QPainterCanvas(QPainter &painter, const QRect &bounds, const QPalette &palette,
+                               TextLayoutCache *cache)
+    : m_painter(painter), m_bounds(bounds), m_palette(palette), m_cache(cache),
+      m_metrics(m_font)
+{
+}
+
+void QPainterCanvas::setBrushColor(TColor color)
+{
+    m_brush = zvcolor::toQColor(color, m_palette);
+}
+
+void QPainterCanvas::fillRect(const QRect &rect)
+{
+    const QRect r = rect.intersected(m_bounds);
+    if (!r.isEmpty())
+        m_painter.fillRect(r, m_brush);
+}
+
+void QPainterCanvas::setBrushClear() {}
+
+void QPainterCanvas::setFont(const TFont &font)
+{
+    m_font = font.toQFont();
+    m_metrics = QFontMetrics(m_font);
+    m_textColor = zvcolor::toQColor(font.color(), m_palette);
+    m_fontHeight = font.height();
+    m_painter.setFont(m_font);
+    m_painter.setPen(m_textColor);
+}
+
+void QPainterCanvas::drawLine(QPoint from, QPoint to)
+{
+    if (from == to)
+        return;
+    const QColor black(Qt::black);
+    if (from.x() == to.x() || from.y() == to.y()) {
+        long long x0 = from.x(), x1 = from.x(), y0 = from.y(), y1 = from.y();
+        if (from.x() == to.x())
+            spanWithoutEnd(from.y(), to.y(), y0, y1);
+        else
+            spanWithoutEnd(from.x(), to.x(), x0, x1);
+        const long long left = std::max<long long>(x0, m_bounds.left());
+        const long long right = std::min<long long>(x1, m_bounds.right());
+        const long long top = std::max<long long>(y0, m_bounds.top());
+        const long long bottom = std::min<long long>(y1, m_bounds.bottom());
+        if (left <= right && top <= bottom)
+            m_painter.fillRect(QRect(int(left), int(top), int(right - left + 1),
+                                     int(bottom - top + 1)),
+                               black);
+        return;
+    }
+    // Oblique lines never occur on a scale; draw them plainly, shortened by the end point.
+    m_painter.save();
+    m_painter.setPen(QPen(black, 0));
+    m_painter.drawLine(from, to);
+    m_painter.restore();
+    m_painter.setPen(m_textColor);
+}
+
+int QPainterCanvas::drawText(QPoint topLeft, QStringView text)
+{
+    const int width = m_metrics.horizontalAdvance(text.toString());
+    const long long x = topLeft.x(), y = topLeft.y();
+    // A cell entirely outside the bounds is not handed to the painter at all.
+    if (x + width < m_bounds.left() || x > m_bounds.right() ||
+        y + m_metrics.height() < m_bounds.top() || y > m_bounds.bottom())
+        return width;
+    if (m_cache)
+        m_painter.drawStaticText(topLeft, m_cache->get(m_font, text));
+    else
+        m_painter.drawText(QPoint(topLeft.x(), topLeft.y() + m_metrics.ascent()), text.toString());
+    return width;
+}
+
+RecordingCanvas::RecordingCanvas(WidthFunction width) : m_width(std::move(width))
+{
+    if (!m_width)
+        m_width = [](QStringView t) { return int(t.size()) * charWidth; };
+}
+
+void RecordingCanvas::setBrushColor(TColor color)
+{
+    m_calls.push_back({Op::BrushColor, {}, {}, {}, color, {}});
+}
+
+void RecordingCanvas::fillRect(const QRect &rect)
+{
+    m_calls.push_back({Op::FillRect, {}, {}, {}, 0, rect});
+}
+
+void RecordingCanvas::setBrushClear()
+{
+    m_calls.push_back({Op::BrushClear, {}, {}, {}, 0, {}});
+}
+
+void RecordingCanvas::setFont(const TFont &font)
+{
+    m_font = font;
+    m_calls.push_back({Op::Font, {}, {}, font.name(), font.color(), {}});
+}
+
+std::vector<RecordingCanvas::Call> RecordingCanvas::calls(Op op) const
+{
+    std::vector<Call> out;
+    std::copy_if(m_calls.begin(), m_calls.end(), std::back_inserter(out),
+                 [op](const Call &c) { return c.op == op; });
+    return out;
+}
+
+void RecordingCanvas::drawLine(QPoint from, QPoint to)
+{
+    m_calls.push_back({Op::Line, from, to, {}, 0, {}});
+}
+
+int RecordingCanvas::drawText(QPoint topLeft, QStringView text)
+{
+    m_calls.push_back({Op::Text, topLeft, {}, text.toString(), 0, {}});
+    return m_width(text);
+}

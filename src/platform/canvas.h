@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/colorvalue.h"
+#include "platform/fontvalue.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QPalette>
+#include <QPoint>
+#include <QRect>
+#include <QStaticText>
+#include <QString>
+#include <QStringView>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+// A drawing surface with a pen position: MoveTo sets it, LineTo draws up to but not including
+// its end point and moves there, TextOut draws a text with its cell's top-left corner at (x, y)
+// and leaves the pen behind the text. Coordinates saturate instead of overflowing.
+class TCanvas
+{
+public:
+    virtual ~TCanvas() = default;
+
+    virtual void setBrushColor(TColor color) = 0;
+    // Fills solidly with the brush colour, whatever the brush style was.
+    virtual void fillRect(const QRect &rect) = 0;
+    // Text drawn afterwards has a transparent background.
+    virtual void setBrushClear() = 0;
+    virtual void setFont(const TFont &font) = 0;
+    virtual int fontHeight() const = 0;
+
+    void moveTo(int x, int y) { m_pen = QPoint(x, y); }
+    void lineTo(int x, int y);
+    QPoint penPos() const { return m_pen; }
+    void textOut(int x, int y, QStringView text);
+
+protected:
+    virtual void drawLine(QPoint from, QPoint to) = 0;
+    // Draws the text and returns its width in the canvas font.
+    virtual int drawText(QPoint topLeft, QStringView text) = 0;
+
+private:
+    QPoint m_pen;
+};
+
+// Laid-out texts kept between paints, so digits are not shaped afresh at every paint.
+class TextLayoutCache
+{
+public:
+    const QStaticText &get(const QFont &font, QStringView text);
+
+private:
+    QFont m_font;
+    QHash<QString, QStaticText> m_texts;
+};
+
+// Draws on a QPainter: 1-pixel solid black pen, axis-parallel lines as one-pixel spans.
+// Everything is clipped to `bounds` in integers before it reaches the painter.
+class QPainterCanvas : public TCanvas
+{
+public:
+    QPainterCanvas(QPainter &painter, const QRect &bounds, const QPalette &palette,
+                   TextLayoutCache *cache = nullptr);
+
+    void setBrushColor(TColor color) override;
+    void fillRect(const QRect &rect) override;
+    void setBrushClear() override;
+    void setFont(const TFont &font) override;
+    int fontHeight() const override { return m_fontHeight; }
+
+protected:
+    void drawLine(QPoint from, QPoint to) override;
+    int drawText(QPoint topLeft, QStringView text) override;
+
+private:
+    QPainter &m_painter;
+    QRect m_bounds;
+    QPalette m_palette;
+    TextLayoutCache *m_cache;
+    QColor m_brush;
+    QColor m_textColor;
+    QFont m_font;
+    QFontMetrics m_metrics;
+    int m_fontHeight = 0;
+};
+
+// Records every call, for tests that read what a paint drew.
+class RecordingCanvas : public TCanvas
+{
+public:
+    enum class Op { BrushColor, FillRect, BrushClear, Font, Line, Text };
+    struct Call
+    {
+        Op op;
+        QPoint a;
+        QPoint b;
+        QString text;
+        TColor color = 0;
+        QRect rect;
+    };
+    using WidthFunction = std::function<int(QStringView)>;
+
+    // Texts are `charWidth` pixels per character wide unless a width function is given.
+    explicit RecordingCanvas(WidthFunction width = {});
+
+    void setBrushColor(TColor color) override;
+    void fillRect(const QRect &rect) override;
+    void setBrushClear() override;
+    void setFont(const TFont &font) override;
+    int fontHeight() const override { return m_font.height(); }
+
+    const std::vector<Call> &calls() const { return m_calls; }
+    std::vector<Call> calls(Op op) const;
+
+    static constexpr int charWidth = 6;
+
+protected:
+    void drawLine(QPoint from, QPoint to) override;
+    int drawText(QPoint topLeft, QStringView text) override;
+
+private:
+    WidthFunction m_width;
+    TFont m_font;
+    std::vector<Call> m_calls;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace zvmath {
+
+// Nearest integer, halves to the even neighbour, saturated to the 32-bit range so that
+// extreme offsets and lengths stay defined.
+inline std::int32_t roundHalfEven(long double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0L)
+        return std::numeric_limits<std::int32_t>::max();
+    if (v <= -2147483648.0L)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(std::nearbyint(v)); // default rounding mode: to even
+}
+
+// a * b / c rounded half away from zero, as the platform's MulDiv, saturated to 32 bits.
+inline std::int32_t mulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
+{
+    if (c == 0)
+        return -1;
+    const std::int64_t p = std::int64_t(a) * b;
+    std::int64_t q = p / c;
+    const std::int64_t r = p % c;
+    const std::int64_t absR2 = (r < 0 ? -r : r) * 2;
+    const std::int64_t absC = c < 0 ? -std::int64_t(c) : c;
+    if (absR2 >= absC)
+        q += ((p < 0) != (c < 0)) ? -1 : 1;
+    if (q > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (q < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(q);
+}
+
+} // namespace zvmath
