@@ -8,8 +8,22 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+// A Wayland client cannot place its own window, and dragging and snapping are all about placing
+// it: prefer X11 through XWayland when it is there and the user chose no platform.
+void preferX11OnWayland()
+{
+    const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" ||
+                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (wayland && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+} // namespace
+
 int runZvRuler(int argc, char **argv)
 {
+    preferX11OnWayland();
     // The pixel scale counts screen pixels and the window's sizes are screen pixels.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     ZvApplication app(argc, argv);
