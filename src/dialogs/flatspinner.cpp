@@ -101,7 +101,9 @@ void FlatSpinner::drawHalf(QPainter &painter, Half half) const
     const QRect r = halfRect(half);
     if (r.width() < 2 || r.height() < 2)
         return;
-    const QPalette &pal = palette();
+    // The active colours even while disabled.
+    QPalette pal = palette();
+    pal.setCurrentColorGroup(QPalette::Active);
     const bool pressed = m_pressedHalf == half;
     const QColor face = zvcolor::toQColor(zvcolor::clBtnFace, pal);
     const QColor light = zvcolor::toQColor(zvcolor::clWhite, pal);

@@ -36,9 +36,9 @@ public:
     int delayTime() const { return m_delayTime; }
     void setDelayTime(int value) { m_delayTime = value; }
 
-    // Tests drive the repeat with their own clock and fire the timer by hand.
+    // Tests drive the repeat with their own clock, read the timer's interval and fire it by hand.
     void setClock(Clock clock);
-    const QTimer &repeatTimer() const { return m_repeatTimer; }
+    QTimer *repeatTimer() { return &m_repeatTimer; }
 
     // The half drawn pressed, None while the button is up or the pointer is over neither half.
     Half pressedHalf() const { return m_pressedHalf; }
