@@ -1,8 +1,12 @@
 #include "app/zvruler.h"
 
+#include "app/lineal.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
-#include "ruler/zvxyrul.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int runZvRuler(int argc, char **argv)
 {
@@ -10,9 +14,22 @@ int runZvRuler(int argc, char **argv)
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     ZvApplication app(argc, argv);
     app.setTitle(QStringLiteral("Zelv Lineal"));
-    const int ppi = zvscreen::readPixelsPerInch();
-    TzvXYRul ruler(ppi);
-    ruler.resize(422, 27);
-    ruler.show();
+    QCoreApplication::setApplicationName(QStringLiteral("zvruler"));
+
+    // Qt's own dialogs and key names speak German, as the rest of the program does.
+    QTranslator qtGerman;
+    if (qtGerman.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtGerman);
+
+    const int pixelsPerInch = zvscreen::readPixelsPerInch();
+    TFormLineal formLineal(pixelsPerInch);
+
+    QWidget formOffset(nullptr, Qt::Tool);
+    formOffset.setWindowTitle(QStringLiteral("Offset / Tranparenz"));
+    formOffset.resize(165, 86);
+    formLineal.setOffsetDialog(&formOffset);
+
+    formLineal.show();
     return app.exec();
 }
