@@ -5,6 +5,8 @@
 #include "ruler/zvxyrul.h"
 #include "ui_offset.h"
 
+#include <algorithm>
+
 namespace {
 // The dialog's texts are laid out for a character height of 11 pixels.
 constexpr int kFontPixelSize = 11;
@@ -26,6 +28,9 @@ TFormOffset::TFormOffset(TzvXYRul &ruler, QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, zvcolor::toQColor(zvcolor::clBtnFace, pal));
     setPalette(pal);
+    // Labels grow with their text, so a wider font than the design's does not clip them.
+    for (QLabel *label : {m_ui->Label1, m_ui->Label2})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
     m_ui->OvcFlatSpinner1->setFocusedControl(m_ui->Edit1);
     m_ui->OvcFlatSpinner2->setFocusedControl(m_ui->Edit2);
