@@ -1,6 +1,7 @@
 #include "dialogs/offset.h"
 
 #include "platform/colorvalue.h"
+#include "platform/handlerguard.h"
 #include "platform/intconv.h"
 #include "ruler/zvxyrul.h"
 #include "ui_offset.h"
@@ -36,7 +37,8 @@ TFormOffset::TFormOffset(TzvXYRul &ruler, QWidget *parent)
     m_ui->OvcFlatSpinner2->setFocusedControl(m_ui->Edit2);
 
     for (QPushButton *button : {m_ui->btnMM, m_ui->btnInch, m_ui->btnPixel, m_ui->btnPica})
-        connect(button, &QPushButton::clicked, this, [this, button] { btnClick(button); });
+        connect(button, &QPushButton::clicked, this,
+                reportingErrors([this, button] { btnClick(button); }));
 
     // The first activation puts the keyboard into the entry; later ones restore the last focus.
     m_ui->Edit1->setFocus();

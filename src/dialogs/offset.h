@@ -27,7 +27,8 @@ public:
 
 private:
     void FormCreate();
-    // Shared by the four unit buttons; throws EConvertError when the entry is no integer.
+    // Shared by the four unit buttons; throws EConvertError when the entry is no integer, which
+    // the connection reports.
     void btnClick(QObject *sender);
 
     std::unique_ptr<Ui::FormOffset> m_ui;
