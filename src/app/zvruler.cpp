@@ -1,6 +1,7 @@
 #include "app/zvruler.h"
 
 #include "app/lineal.h"
+#include "dialogs/offset.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 
@@ -39,9 +40,8 @@ int runZvRuler(int argc, char **argv)
     const int pixelsPerInch = zvscreen::readPixelsPerInch();
     TFormLineal formLineal(pixelsPerInch);
 
-    QWidget formOffset(nullptr, Qt::Tool);
-    formOffset.setWindowTitle(QStringLiteral("Offset / Tranparenz"));
-    formOffset.resize(165, 86);
+    // No parent: the dialog is an ordinary window, not kept above the ruler.
+    TFormOffset formOffset(*formLineal.ruler());
     formLineal.setOffsetDialog(&formOffset);
 
     formLineal.show();

@@ -11,13 +11,5 @@
 // (each failed click leaked its copied mouse event and a guard), so it must not leave the slot.
 template <typename Handler> auto reportingErrors(Handler handler)
 {
-    return [handler = std::move(handler)]() {
-        try {
-            handler();
-        } catch (const ZvError &e) {
-            reportError(e.message());
-        } catch (const std::exception &e) {
-            reportError(QString::fromLocal8Bit(e.what()));
-        }
-    };
+    return [handler = std::move(handler)]() { runReporting(handler); };
 }
