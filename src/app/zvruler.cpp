@@ -1,18 +1,49 @@
 #include "app/zvruler.h"
 
+#include "app/lineal.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
-#include "ruler/zvxyrul.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+// A Wayland client cannot place its own window, and dragging and snapping are all about placing
+// it: prefer X11 through XWayland when it is there and the user chose no platform.
+void preferX11OnWayland()
+{
+    const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" ||
+                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (wayland && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+} // namespace
 
 int runZvRuler(int argc, char **argv)
 {
+    preferX11OnWayland();
     // The pixel scale counts screen pixels and the window's sizes are screen pixels.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     ZvApplication app(argc, argv);
     app.setTitle(QStringLiteral("Zelv Lineal"));
-    const int ppi = zvscreen::readPixelsPerInch();
-    TzvXYRul ruler(ppi);
-    ruler.resize(422, 27);
-    ruler.show();
+    QCoreApplication::setApplicationName(QStringLiteral("zvruler"));
+
+    // Qt's own dialogs and key names speak German, as the rest of the program does.
+    QTranslator qtGerman;
+    if (qtGerman.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtGerman);
+
+    const int pixelsPerInch = zvscreen::readPixelsPerInch();
+    TFormLineal formLineal(pixelsPerInch);
+
+    QWidget formOffset(nullptr, Qt::Tool);
+    formOffset.setWindowTitle(QStringLiteral("Offset / Tranparenz"));
+    formOffset.resize(165, 86);
+    formLineal.setOffsetDialog(&formOffset);
+
+    formLineal.show();
     return app.exec();
 }

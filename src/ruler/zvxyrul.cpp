@@ -123,7 +123,8 @@ void TzvXYRul::mousePressEvent(QMouseEvent *event)
 
 void TzvXYRul::mouseMoveEvent(QMouseEvent *event)
 {
-    Q_EMIT mouseMoved(event->buttons(), event->modifiers(), event->position().toPoint());
+    Q_EMIT mouseMoved(event->buttons(), event->modifiers(), event->position().toPoint(),
+                      event->globalPosition().toPoint());
 }
 
 void TzvXYRul::mouseReleaseEvent(QMouseEvent *event)

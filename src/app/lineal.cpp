@@ -1,0 +1,422 @@
+#include "app/lineal.h"
+
+#include "platform/actions.h"
+#include "platform/colordialog.h"
+#include "platform/fontdialog.h"
+#include "platform/screen.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QShortcut>
+#include <QWindow>
+#include <algorithm>
+#include <iterator>
+
+namespace {
+// The ruler's thickness in screen pixels; it does not grow with the resolution.
+constexpr int Thickness = 27;
+constexpr int FramedHorizontalHeight = 54; // outer height with the tool-window frame
+constexpr int FramedVerticalWidth = 35;    // outer width with the tool-window frame
+constexpr int DesignWidth = 422;
+constexpr int DesignHeight = 35;
+// How far past the top or left edge a drag may go before the ruler snaps.
+constexpr int SnapThreshold = 10;
+// The offset dialog opens this far right of and below the window's corner: it clears a
+// frameless ruler in either orientation.
+constexpr int OffsetDialogDistance = 30;
+// Switching the frame on moves the window so that the ruler stays about where it was.
+constexpr int FrameShiftUp = 21;
+constexpr int FrameShiftLeft = 4;
+
+struct ActionEntry
+{
+    const char *name;
+    QKeyCombination key;
+    void (TFormLineal::*handler)();
+};
+
+const ActionEntry ActionTable[] = {
+    {"ActionCM", Qt::CTRL | Qt::Key_Z, &TFormLineal::ZentimeterClick},
+    {"ActionInch", Qt::CTRL | Qt::Key_I, &TFormLineal::InchesClick},
+    {"ActionPixel", Qt::CTRL | Qt::Key_X, &TFormLineal::PixelClick},
+    {"ActionPica", Qt::CTRL | Qt::Key_C, &TFormLineal::PicasClick},
+    {"ActionOffset", Qt::CTRL | Qt::Key_O, &TFormLineal::OffsetClick},
+    {"ActionVertikal", Qt::CTRL | Qt::Key_A, &TFormLineal::VertikalClick},
+    {"ActionVordergrund", Qt::CTRL | Qt::Key_V, &TFormLineal::VordergrundClick},
+    {"ActionFarbe", Qt::CTRL | Qt::Key_F, &TFormLineal::FarbeClick},
+    {"ActionSchrift", Qt::CTRL | Qt::Key_S, &TFormLineal::SchriftClick},
+    {"ActionGroesse", Qt::CTRL | Qt::Key_G, &TFormLineal::TitelClick},
+    {"ActionTransparenz", Qt::CTRL | Qt::Key_T, &TFormLineal::TransparenzClick},
+    {"ActionUeber", Qt::CTRL | Qt::Key_U, &TFormLineal::ueberClick},
+};
+
+struct MenuEntry
+{
+    const char *name;
+    const char *caption; // "-" is a separator
+    const char *action;
+};
+
+const MenuEntry MenuTable[] = {
+    {"Zentimeter", "Zentimeter", "ActionCM"},
+    {"Inches", "Inches", "ActionInch"},
+    {"Pixel", "Pixel", "ActionPixel"},
+    {"Picas", "Picas", "ActionPica"},
+    {"N1", "-", nullptr},
+    {"Offset", "Offset", "ActionOffset"},
+    {"Vertikal", "Vertikal", "ActionVertikal"},
+    {"Vordergrund", "Vordergrund", "ActionVordergrund"},
+    {"N2", "-", nullptr},
+    {"Farbe", "Farbe", "ActionFarbe"},
+    {"Schrift", "Schrift", "ActionSchrift"},
+    {"Titel", "Grösse", "ActionGroesse"},
+    {"ActionTransparenz1", "Transparenz", "ActionTransparenz"},
+    {"N3", "-", nullptr},
+    {"ueber", "ueber...", "ActionUeber"},
+    {"Beenden", "Beenden", nullptr},
+};
+
+constexpr QKeyCombination CloseKey = Qt::ALT | Qt::Key_F4;
+} // namespace
+
+TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_pixelsPerInch(pixelsPerInch), m_desktop(&zvscreen::virtualDesktop)
+{
+    setObjectName(QStringLiteral("FormLineal"));
+    setWindowTitle(QStringLiteral("Zelv-Lineal"));
+
+    zvXYRul1 = new TzvXYRul(pixelsPerInch, this);
+    zvXYRul1->setObjectName(QStringLiteral("zvXYRul1"));
+    zvXYRul1->setGeometry(0, 0, DesignWidth, DesignHeight);
+    zvXYRul1->setToolTip(QStringLiteral("Menü: Rechte Maustaste."));
+    zvXYRul1->setPositionH(TPositionH::alhBottom);
+    zvXYRul1->setPositionV(TPositionV::alvNone);
+    zvXYRul1->setUnits(TUnits::unPixel);
+    zvXYRul1->setOffset(0);
+    zvXYRul1->setOffsetUnit(TOffsetUnits::unOnePixel);
+    resize(DesignWidth, DesignHeight);
+
+    buildMenu();
+    FontDialog1 = new TFontDialog(QStringLiteral("FontDialog1"), pixelsPerInch, this);
+    ColorDialog1 = new TColorDialog(QStringLiteral("ColorDialog1"), this);
+
+    connect(zvXYRul1, &TzvXYRul::mousePressed, this, &TFormLineal::zvXYRul1MouseDown);
+    connect(zvXYRul1, &TzvXYRul::mouseMoved, this, &TFormLineal::zvXYRul1MouseMove);
+    connect(zvXYRul1, &TzvXYRul::doubleClicked, this, &TFormLineal::TitelClick);
+    connect(zvXYRul1, &TzvXYRul::rightButtonReleased, this,
+            [this](QPoint globalPos) { PopupMenu1->popup(globalPos); });
+
+    // Alt+F4 closes the window also where no window manager provides it.
+    auto *closeShortcut = new QShortcut(QKeySequence(CloseKey), this);
+    connect(closeShortcut, &QShortcut::activated, this, &TFormLineal::FormCloseClick);
+
+    FormCreate();
+    UpdateUnitChecks();
+}
+
+TFormLineal::~TFormLineal() = default;
+
+void TFormLineal::buildMenu()
+{
+    for (const ActionEntry &entry : ActionTable) {
+        const QString name = QString::fromLatin1(entry.name);
+        auto *a = new TAction(name, name, QKeySequence(entry.key), this);
+        connect(a, &TAction::execute, this, entry.handler);
+    }
+    action(QStringLiteral("ActionVordergrund"))->setChecked(true);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const MenuEntry &entry : MenuTable) {
+        auto *menuItem = new TMenuItem(QString::fromLatin1(entry.name),
+                                       QString::fromUtf8(entry.caption), PopupMenu1);
+        if (entry.action)
+            menuItem->bindAction(action(QString::fromLatin1(entry.action)));
+    }
+    item(QStringLiteral("ActionTransparenz1"))->setVisible(false);
+    TMenuItem *beenden = item(QStringLiteral("Beenden"));
+    beenden->setShortcutText(QKeySequence(CloseKey));
+    connect(beenden, &TMenuItem::clicked, this, &TFormLineal::FormCloseClick);
+}
+
+TMenuItem *TFormLineal::item(const QString &name) const
+{
+    return PopupMenu1->findChild<TMenuItem *>(name, Qt::FindDirectChildrenOnly);
+}
+
+TAction *TFormLineal::action(const QString &name) const
+{
+    return findChild<TAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+bool TFormLineal::stayOnTop() const
+{
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+QMargins TFormLineal::frameMargins() const
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+int TFormLineal::formLeft() const
+{
+    return frameGeometry().x();
+}
+
+int TFormLineal::formTop() const
+{
+    return frameGeometry().y();
+}
+
+int TFormLineal::formWidth() const
+{
+    return frameGeometry().width();
+}
+
+int TFormLineal::formHeight() const
+{
+    return frameGeometry().height();
+}
+
+void TFormLineal::setFormLeft(int left)
+{
+    if (left != formLeft())
+        move(left, formTop());
+}
+
+void TFormLineal::setFormTop(int top)
+{
+    if (top != formTop())
+        move(formLeft(), top);
+}
+
+void TFormLineal::setFormWidth(int width)
+{
+    const QMargins m = frameMargins();
+    const int client = std::max(1, width - m.left() - m.right());
+    if (client != this->width())
+        resize(client, height());
+}
+
+void TFormLineal::setFormHeight(int height)
+{
+    const QMargins m = frameMargins();
+    const int client = std::max(1, height - m.top() - m.bottom());
+    if (client != this->height())
+        resize(width(), client);
+}
+
+void TFormLineal::applyWindowFlags()
+{
+    Qt::WindowFlags flags = m_framed ? (Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowCloseButtonHint)
+                                     : (Qt::Window | Qt::FramelessWindowHint);
+    if (m_stayOnTopWanted)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (QWindow *handle = windowHandle()) {
+        // In place: re-creating the native window would make it jump under a window manager.
+        overrideWindowFlags(flags);
+        handle->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
+}
+
+void TFormLineal::FormCreate()
+{
+    FormResize();
+    UpdateUnitChecks();
+}
+
+void TFormLineal::FormResize()
+{
+    if (item(QStringLiteral("Vertikal"))->checked())
+        setFormWidth(m_framed ? FramedVerticalWidth : Thickness);
+    else
+        setFormHeight(m_framed ? FramedHorizontalHeight : Thickness);
+}
+
+void TFormLineal::UpdateUnitChecks()
+{
+    const TUnits units = zvXYRul1->units();
+    item(QStringLiteral("Zentimeter"))->setChecked(units == TUnits::unCM);
+    item(QStringLiteral("Inches"))->setChecked(units == TUnits::unInches);
+    item(QStringLiteral("Pixel"))->setChecked(units == TUnits::unPixel);
+    item(QStringLiteral("Picas"))->setChecked(units == TUnits::unPica);
+}
+
+void TFormLineal::ZentimeterClick()
+{
+    zvXYRul1->setUnits(TUnits::unCM);
+    UpdateUnitChecks();
+}
+
+void TFormLineal::InchesClick()
+{
+    zvXYRul1->setUnits(TUnits::unInches);
+    UpdateUnitChecks();
+}
+
+void TFormLineal::PixelClick()
+{
+    zvXYRul1->setUnits(TUnits::unPixel);
+    UpdateUnitChecks();
+}
+
+void TFormLineal::PicasClick()
+{
+    zvXYRul1->setUnits(TUnits::unPica);
+    UpdateUnitChecks();
+}
+
+void TFormLineal::OffsetClick()
+{
+    if (!m_offsetDialog)
+        return;
+    m_offsetDialog->move(formLeft() + OffsetDialogDistance, formTop() + OffsetDialogDistance);
+    QCoreApplication::processEvents();
+    m_offsetDialog->show();
+    m_offsetDialog->raise();
+    m_offsetDialog->activateWindow();
+}
+
+void TFormLineal::TransparenzClick()
+{
+    OffsetClick();
+}
+
+void TFormLineal::VertikalClick()
+{
+    TMenuItem *vertikal = item(QStringLiteral("Vertikal"));
+    vertikal->setChecked(!vertikal->checked());
+    if (vertikal->checked()) {
+        zvXYRul1->setPositionV(TPositionV::alvRight);
+        setFormHeight(formWidth());
+    } else {
+        zvXYRul1->setPositionH(TPositionH::alhBottom);
+        setFormWidth(formHeight());
+    }
+    FormResize();
+}
+
+void TFormLineal::VordergrundClick()
+{
+    TAction *vordergrund = action(QStringLiteral("ActionVordergrund"));
+    vordergrund->setChecked(!vordergrund->checked());
+    const int top = formTop();
+    const int left = formLeft();
+    m_stayOnTopWanted = vordergrund->checked();
+    applyWindowFlags();
+    setFormTop(top);
+    setFormLeft(left);
+}
+
+void TFormLineal::TitelClick()
+{
+    TMenuItem *titel = item(QStringLiteral("Titel"));
+    titel->setChecked(!titel->checked());
+    const QPoint corner = frameGeometry().topLeft();
+    m_framed = titel->checked();
+    applyWindowFlags();
+    move(corner);
+    FormResize();
+    if (m_framed) {
+        setFormTop(formTop() - FrameShiftUp);
+        setFormLeft(formLeft() - FrameShiftLeft);
+    } else {
+        setFormTop(formTop() + FrameShiftUp);
+        setFormLeft(formLeft() + FrameShiftLeft);
+    }
+}
+
+void TFormLineal::FarbeClick()
+{
+    if (ColorDialog1->Execute(this))
+        zvXYRul1->setColor(ColorDialog1->color());
+}
+
+void TFormLineal::SchriftClick()
+{
+    FontDialog1->setFont(zvXYRul1->rulerFont());
+    if (FontDialog1->Execute(this))
+        zvXYRul1->setRulerFont(FontDialog1->font());
+}
+
+void TFormLineal::ueberClick()
+{
+    if (!m_aboutFactory)
+        return;
+    AboutBox1 = m_aboutFactory(this);
+    if (AboutBox1)
+        AboutBox1->exec();
+}
+
+void TFormLineal::FormCloseClick()
+{
+    close();
+}
+
+void TFormLineal::zvXYRul1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint pos)
+{
+    m_dragAnchor = pos;
+}
+
+void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, QPoint,
+                                    QPoint globalPos)
+{
+    if (!buttons.testFlag(Qt::LeftButton))
+        return;
+    // Worked out from the global pointer: moves the window system has not carried out yet
+    // cannot count twice, so the pressed point stays under the pointer at any speed.
+    const QMargins m = frameMargins();
+    const QPoint corner = globalPos - zvXYRul1->pos() - QPoint(m.left(), m.top()) - m_dragAnchor;
+    if (corner != frameGeometry().topLeft())
+        move(corner);
+
+    const QRect desktop = m_desktop();
+    if (formTop() < -SnapThreshold) {
+        item(QStringLiteral("Vertikal"))->setChecked(true);
+        VertikalClick();
+        setFormTop(0);
+        setFormLeft(0);
+        setFormWidth(desktop.width());
+    }
+    if (formLeft() < -SnapThreshold) {
+        item(QStringLiteral("Vertikal"))->setChecked(false);
+        VertikalClick();
+        setFormTop(0);
+        setFormLeft(0);
+        setFormHeight(desktop.height());
+    }
+}
+
+void TFormLineal::resizeEvent(QResizeEvent *)
+{
+    zvXYRul1->setGeometry(rect());
+    FormResize();
+}
+
+void TFormLineal::moveEvent(QMoveEvent *)
+{
+    // The frame's margins become known (or change) only once the window manager has framed
+    // the window; the outer thickness must hold with the real margins.
+    const QMargins m = frameMargins();
+    if (m != m_knownMargins) {
+        m_knownMargins = m;
+        FormResize();
+    }
+}
+
+void TFormLineal::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // The offset dialog may still be open; closing the ruler ends the program all the same.
+    QCoreApplication::quit();
+}

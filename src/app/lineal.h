@@ -1,0 +1,105 @@
+#pragma once
+
+#include "ruler/zvxyrul.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QMenu;
+class TAction;
+class TMenuItem;
+class TColorDialog;
+class TFontDialog;
+
+// The ruler window: frameless and above other windows by default, filled by the ruler. All of
+// its commands are actions with shortcuts, shown in the ruler's popup menu; the window is
+// dragged by the ruler and snaps to full width or height past the desktop's top or left edge.
+// Sizes and places are of the outer window (with its frame, where it has one).
+class TFormLineal : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFormLineal(int pixelsPerInch, QWidget *parent = nullptr);
+    ~TFormLineal() override;
+
+    TzvXYRul *ruler() const { return zvXYRul1; }
+    QMenu *popupMenu() const { return PopupMenu1; }
+    TMenuItem *item(const QString &name) const;
+    TAction *action(const QString &name) const;
+    TColorDialog *colorDialog() const { return ColorDialog1; }
+    TFontDialog *fontDialog() const { return FontDialog1; }
+    int pixelsPerInch() const { return m_pixelsPerInch; }
+
+    // The modeless offset dialog, created after this window at start-up.
+    void setOffsetDialog(QWidget *dialog) { m_offsetDialog = dialog; }
+    QWidget *offsetDialog() const { return m_offsetDialog; }
+
+    // The modal About box; tests replace it.
+    using AboutFactory = std::function<QDialog *(TFormLineal *owner)>;
+    void setAboutFactory(AboutFactory factory) { m_aboutFactory = std::move(factory); }
+    QDialog *aboutBox() const { return AboutBox1; }
+
+    // The desktop the snaps fill; tests replace it.
+    using DesktopProvider = std::function<QRect()>;
+    void setDesktopProvider(DesktopProvider provider) { m_desktop = std::move(provider); }
+
+    bool framed() const { return m_framed; }
+    bool stayOnTop() const;
+
+    // Outer geometry: the frame's corner and size.
+    int formLeft() const;
+    int formTop() const;
+    int formWidth() const;
+    int formHeight() const;
+    void setFormLeft(int left);
+    void setFormTop(int top);
+    void setFormWidth(int width);
+    void setFormHeight(int height);
+
+    void ZentimeterClick();
+    void InchesClick();
+    void PixelClick();
+    void PicasClick();
+    void FarbeClick();
+    void SchriftClick();
+    void FormResize();
+    void OffsetClick();
+    void VertikalClick();
+    void TitelClick();
+    void FormCreate();
+    void FormCloseClick();
+    void zvXYRul1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint pos,
+                           QPoint globalPos);
+    void VordergrundClick();
+    void ueberClick();
+    void TransparenzClick();
+    void UpdateUnitChecks();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenu();
+    void applyWindowFlags();
+    QMargins frameMargins() const;
+
+    int m_pixelsPerInch;
+    TzvXYRul *zvXYRul1;
+    QMenu *PopupMenu1;
+    TFontDialog *FontDialog1;
+    TColorDialog *ColorDialog1;
+    bool m_framed = false;
+    bool m_stayOnTopWanted = true;
+    QMargins m_knownMargins;
+    QPoint m_dragAnchor;
+    QPointer<QWidget> m_offsetDialog;
+    QPointer<QDialog> AboutBox1;
+    AboutFactory m_aboutFactory;
+    DesktopProvider m_desktop;
+};
