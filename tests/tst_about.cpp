@@ -423,7 +423,7 @@ void TestAbout::hoverTurnsRedUntilPointerLeaves()
     TAboutBox1 box(96);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    auto *label = box.findChild<UrlLabel *>(QStringLiteral("OvcURL3"));
+    auto *label = box.findChild<UrlLabel *>(QStringLiteral("UrlLabel3"));
     QVERIFY(label);
     QCOMPARE(label->textColor(), QColor(Qt::blue));
     QVERIFY(label->font().underline());
@@ -508,7 +508,7 @@ void TestAbout::failedOpenOnlyBeepsAndBoxStaysModal()
     QPointer<TAboutBox1> box = new TAboutBox1(96, nullptr, log.handlers());
     bool stillModal = false;
     const int result = execWith(box, [&](QWidget *modal) {
-        auto *label = modal->findChild<UrlLabel *>(QStringLiteral("OvcURL1"));
+        auto *label = modal->findChild<UrlLabel *>(QStringLiteral("UrlLabel1"));
         QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
         QCoreApplication::processEvents();
         stillModal = modal->isVisible() && QApplication::activeModalWidget() == modal;

@@ -174,7 +174,7 @@ void TAboutBox1::createLinks(const UrlLabel::Handlers &handlers)
             const AboutLink &link = Links[row * LinksPerRow + i];
             auto *label = new UrlLabel(QString::fromUtf8(link.caption),
                                        QString::fromUtf8(link.target), handlers, panel);
-            label->setObjectName(QStringLiteral("OvcURL%1").arg(row * LinksPerRow + i + 1));
+            label->setObjectName(QStringLiteral("UrlLabel%1").arg(row * LinksPerRow + i + 1));
             label->resize(label->sizeHint().width(), LinkHeight);
             used += label->width();
             labels[i] = label;
