@@ -1,7 +1,9 @@
 #include "app/zvruler.h"
 
 #include "app/lineal.h"
+#include "dialogs/about.h"
 #include "dialogs/offset.h"
+#include "dialogs/programpicture.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 
@@ -43,6 +45,11 @@ int runZvRuler(int argc, char **argv)
     // No parent: the dialog is an ordinary window, not kept above the ruler.
     TFormOffset formOffset(*formLineal.ruler());
     formLineal.setOffsetDialog(&formOffset);
+
+    formLineal.setAboutFactory([pixelsPerInch](TFormLineal *owner) -> QDialog * {
+        return new TAboutBox1(pixelsPerInch, owner);
+    });
+    QApplication::setWindowIcon(zvpicture::programIcon());
 
     formLineal.show();
     return app.exec();
