@@ -4,8 +4,10 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QMenu;
 class TAction;
@@ -88,6 +90,9 @@ private:
     void buildMenu();
     void applyWindowFlags();
     void fitRuler();
+    void keepOuterGeometry(const QRect &outer);
+    void applyOuterGeometry(const QRect &outer);
+    void checkFrameMargins();
     QMargins frameMargins() const;
 
     int m_pixelsPerInch;
@@ -98,6 +103,10 @@ private:
     bool m_framed = false;
     bool m_stayOnTopWanted = true;
     QMargins m_knownMargins;
+    std::optional<QRect> m_pendingOuter;
+    QMargins m_marginsBeforeFrameChange;
+    int m_frameChecks = 0;
+    QTimer m_frameWatch;
     QPoint m_dragAnchor;
     QPointer<QWidget> m_offsetDialog;
     QPointer<QDialog> AboutBox1;
