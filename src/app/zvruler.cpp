@@ -3,6 +3,7 @@
 #include "app/lineal.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
+#include "settings/inifilestore.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -23,7 +24,7 @@ int runZvRuler(int argc, char **argv)
         QCoreApplication::installTranslator(&qtGerman);
 
     const int pixelsPerInch = zvscreen::readPixelsPerInch();
-    TFormLineal formLineal(pixelsPerInch);
+    TFormLineal formLineal(pixelsPerInch, nullptr, IniFileStore::defaultFileName());
 
     QWidget formOffset(nullptr, Qt::Tool);
     formOffset.setWindowTitle(QStringLiteral("Offset / Tranparenz"));
