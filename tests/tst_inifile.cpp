@@ -1,3 +1,4 @@
+#include "fasttempdir.h"
 #include "platform/errors.h"
 #include "platform/fontvalue.h"
 #include "ruler/rulertypes.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 // The settings file's store and the value encodings, on small fixture files.
@@ -54,7 +56,7 @@ private:
 
 void TestIniFile::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = zvtest::fastTemporaryDir();
     QVERIFY(m_dir->isValid());
 }
 

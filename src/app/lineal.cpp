@@ -120,7 +120,10 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
             return item(QStringLiteral("Vertikal"))->checked();
         });
         m_settings->restore();
-        // The stored width and height of the ruler give way to the window's client area.
+        // The size rule for the restored orientation, before the window is shown: a resize
+        // made while the first resize event is delivered would not reach the ruler. The
+        // stored width and height of the ruler give way to the window's client area.
+        FormResize();
         zvXYRul1->setGeometry(rect());
     }
     UpdateUnitChecks();

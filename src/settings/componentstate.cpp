@@ -119,12 +119,16 @@ std::optional<QVariant> decode(const QMetaProperty &p, QStringView text)
     }
 }
 
+// The most derived class's property wins, and the exact spelling before a case-blind match: the
+// ruler's Width and Font shadow the widget's own width and font.
 QMetaProperty findProperty(const QMetaObject *mo, QStringView name)
 {
-    for (int i = 0; i < mo->propertyCount(); ++i) {
-        const QMetaProperty p = mo->property(i);
-        if (name.compare(QLatin1StringView(p.name()), Qt::CaseInsensitive) == 0)
-            return p;
+    for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (int i = mo->propertyCount() - 1; i >= 0; --i) {
+            const QMetaProperty p = mo->property(i);
+            if (name.compare(QLatin1StringView(p.name()), cs) == 0)
+                return p;
+        }
     }
     return {};
 }
