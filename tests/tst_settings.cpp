@@ -187,11 +187,9 @@ void TestSettings::firstStartWritesTheKeyTable()
     QCOMPARE(keyLines(iniBytes()), expected);
 
     // Both bindings are saved: destruction writes nothing more.
-    const QByteArray afterClose = iniBytes();
     QVERIFY(QFile::remove(iniPath()));
     form.reset();
     QVERIFY2(!QFile::exists(iniPath()), "destruction wrote again after a close");
-    Q_UNUSED(afterClose);
 }
 
 void TestSettings::restore_data()
@@ -415,13 +413,8 @@ void TestSettings::failedRestoreOfOneKeyKeepsTheOthers()
     // is restored and saved.
     writeIni("[Lineal]\nzvXYRul1.Units=unPica\nGibtEsNicht.Checked=True\n");
     auto form = start(iniPath());
-    auto *state = form->findChild<ComponentState *>(QStringLiteral("ovccomponentstate"),
-                                                    Qt::FindChildrenRecursively);
-    if (!state) {
-        const auto all = form->findChildren<ComponentState *>();
-        QVERIFY(!all.isEmpty());
-        state = all.first();
-    }
+    auto *state = form->findChild<ComponentState *>();
+    QVERIFY(state);
     QCOMPARE(state->objectName(), QStringLiteral("OvcComponentState"));
     QVERIFY(form->findChild<FormState *>(QStringLiteral("OvcFormState")));
     QStringList entries = state->storedProperties();

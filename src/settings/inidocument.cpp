@@ -48,17 +48,21 @@ bool sameName(QStringView a, QStringView b)
 
 QString IniDocument::decodeLine(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A byte order mark is text here; only the file's first line drops it (parse).
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
     return fromWindows1252(bytes);
 }
 
-IniDocument::Line IniDocument::makeLine(QByteArray raw, QByteArray eol)
+IniDocument::Line IniDocument::makeLine(QByteArray raw, QByteArray eol, bool first)
 {
     Line line;
     line.text = decodeLine(raw);
+    if (first && line.text.startsWith(QChar::ByteOrderMark))
+        line.text.remove(0, 1);
     line.raw = std::move(raw);
     line.eol = std::move(eol);
 
@@ -93,7 +97,7 @@ IniDocument IniDocument::parse(const QByteArray &bytes)
     while (start < bytes.size()) {
         const qsizetype nl = bytes.indexOf('\n', start);
         if (nl < 0) {
-            doc.m_lines.append(makeLine(bytes.mid(start), QByteArray()));
+            doc.m_lines.append(makeLine(bytes.mid(start), QByteArray(), start == 0));
             break;
         }
         QByteArray raw = bytes.mid(start, nl - start);
@@ -106,7 +110,7 @@ IniDocument IniDocument::parse(const QByteArray &bytes)
             doc.m_crlf = eol.size() == 2;
             eolSeen = true;
         }
-        doc.m_lines.append(makeLine(std::move(raw), std::move(eol)));
+        doc.m_lines.append(makeLine(std::move(raw), std::move(eol), start == 0));
         start = nl + 1;
     }
     return doc;
@@ -173,7 +177,7 @@ void IniDocument::setValue(QStringView section, QStringView key, QStringView val
             Line &line = m_lines[i];
             if (line.kind == Kind::Key && sameName(line.name, cleanKey)) {
                 // The key keeps the spelling the file gave it.
-                line = makeLine((line.name + u'=' + cleanValue).toUtf8(), line.eol);
+                line = makeLine((line.name + u'=' + cleanValue).toUtf8(), line.eol, i == 0);
                 return;
             }
         }

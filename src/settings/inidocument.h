@@ -49,7 +49,7 @@ private:
         QString text;             // decoded line
     };
 
-    static Line makeLine(QByteArray raw, QByteArray eol);
+    static Line makeLine(QByteArray raw, QByteArray eol, bool first = false);
     QByteArray newLineEnd() const;
     // Index range [first, end) of each section of that name: header line and its body.
     QList<std::pair<qsizetype, qsizetype>> sectionRanges(QStringView section) const;
