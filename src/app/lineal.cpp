@@ -217,16 +217,27 @@ void TFormLineal::setFormWidth(int width)
 {
     const QMargins m = frameMargins();
     const int client = std::max(1, width - m.left() - m.right());
-    if (client != this->width())
+    if (client != this->width()) {
         resize(client, height());
+        fitRuler();
+    }
 }
 
 void TFormLineal::setFormHeight(int height)
 {
     const QMargins m = frameMargins();
     const int client = std::max(1, height - m.top() - m.bottom());
-    if (client != this->height())
+    if (client != this->height()) {
         resize(width(), client);
+        fitRuler();
+    }
+}
+
+void TFormLineal::fitRuler()
+{
+    // The ruler fills the client area; a hidden window gets no resize event until it is shown.
+    if (zvXYRul1->geometry() != rect())
+        zvXYRul1->setGeometry(rect());
 }
 
 void TFormLineal::applyWindowFlags()
@@ -415,7 +426,7 @@ void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
 
 void TFormLineal::resizeEvent(QResizeEvent *)
 {
-    zvXYRul1->setGeometry(rect());
+    fitRuler();
     FormResize();
 }
 

@@ -92,6 +92,7 @@ protected:
 private:
     void buildMenu();
     void applyWindowFlags();
+    void fitRuler();
     QMargins frameMargins() const;
 
     int m_pixelsPerInch;

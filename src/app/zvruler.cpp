@@ -1,6 +1,9 @@
 #include "app/zvruler.h"
 
 #include "app/lineal.h"
+#include "dialogs/about.h"
+#include "dialogs/offset.h"
+#include "dialogs/programpicture.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
 #include "settings/inifilestore.h"
@@ -9,8 +12,22 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+// A Wayland client cannot place its own window, and dragging and snapping are all about placing
+// it: prefer X11 through XWayland when it is there and the user chose no platform.
+void preferX11OnWayland()
+{
+    const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" ||
+                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (wayland && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+} // namespace
+
 int runZvRuler(int argc, char **argv)
 {
+    preferX11OnWayland();
     // The pixel scale counts screen pixels and the window's sizes are screen pixels.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     ZvApplication app(argc, argv);
@@ -26,10 +43,14 @@ int runZvRuler(int argc, char **argv)
     const int pixelsPerInch = zvscreen::readPixelsPerInch();
     TFormLineal formLineal(pixelsPerInch, nullptr, IniFileStore::defaultFileName());
 
-    QWidget formOffset(nullptr, Qt::Tool);
-    formOffset.setWindowTitle(QStringLiteral("Offset / Tranparenz"));
-    formOffset.resize(165, 86);
+    // No parent: the dialog is an ordinary window, not kept above the ruler.
+    TFormOffset formOffset(*formLineal.ruler());
     formLineal.setOffsetDialog(&formOffset);
+
+    formLineal.setAboutFactory([pixelsPerInch](TFormLineal *owner) -> QDialog * {
+        return new TAboutBox1(pixelsPerInch, owner);
+    });
+    QApplication::setWindowIcon(zvpicture::programIcon());
 
     formLineal.show();
     return app.exec();

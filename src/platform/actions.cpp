@@ -1,5 +1,7 @@
 #include "platform/actions.h"
 
+#include "platform/errors.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
@@ -28,7 +30,7 @@ void TAction::setChecked(bool checked)
 
 void TAction::Execute()
 {
-    Q_EMIT execute();
+    runReporting([this] { Q_EMIT execute(); });
 }
 
 TMenuItem::TMenuItem(const QString &name, const QString &caption, QMenu *menu)
@@ -91,8 +93,9 @@ void TMenuItem::choose()
 {
     // QMenu toggled the mark on the way here; the item's own state is the truth.
     setChecked(m_checked);
-    if (m_action)
+    if (m_action) {
         m_action->Execute();
-    else
-        Q_EMIT clicked();
+        return;
+    }
+    runReporting([this] { Q_EMIT clicked(); });
 }

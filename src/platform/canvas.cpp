@@ -61,6 +61,8 @@ QPainterCanvas::QPainterCanvas(QPainter &painter, const QRect &bounds, const QPa
     : m_painter(painter), m_bounds(bounds), m_palette(palette), m_cache(cache),
       m_metrics(m_font)
 {
+    // Glyphs of a large font may reach past the control; nothing outside it is drawn.
+    m_painter.setClipRect(bounds, Qt::IntersectClip);
 }
 
 void QPainterCanvas::setBrushColor(TColor color)

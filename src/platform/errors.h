@@ -64,3 +64,17 @@ private:
 
 // Reports through the running ZvApplication; without one, writes to stderr.
 void reportError(const QString &message);
+
+// Runs a handler and reports what it throws. Qt's Gui and Widgets libraries are built without
+// exception support, so an exception must not unwind through them to QApplication::notify:
+// handlers are wrapped where they are connected.
+template <typename Handler> void runReporting(Handler &&handler)
+{
+    try {
+        handler();
+    } catch (const ZvError &e) {
+        reportError(e.message());
+    } catch (const std::exception &e) {
+        reportError(QString::fromLocal8Bit(e.what()));
+    }
+}

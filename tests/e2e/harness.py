@@ -115,7 +115,7 @@ class Ruler:
 
     # --- windows -----------------------------------------------------------------------------
     def find_windows(self, name_regex):
-        out = _run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid),
+        out = _run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
                     "--name", name_regex], self.env, check=False)
         return [w for w in out.split() if w]
 

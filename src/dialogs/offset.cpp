@@ -1,0 +1,80 @@
+#include "dialogs/offset.h"
+
+#include "platform/colorvalue.h"
+#include "platform/handlerguard.h"
+#include "platform/intconv.h"
+#include "ruler/zvxyrul.h"
+#include "ui_offset.h"
+
+#include <algorithm>
+
+namespace {
+// The dialog's texts are laid out for a character height of 11 pixels.
+constexpr int kFontPixelSize = 11;
+constexpr QSize kClientSize(165, 86);
+} // namespace
+
+TFormOffset::TFormOffset(TzvXYRul &ruler, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::FormOffset>()), m_ruler(ruler)
+{
+    m_ui->setupUi(this);
+    // A tool window with a close button only; deliberately not kept above other windows.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kClientSize);
+
+    QFont dialogFont = font();
+    dialogFont.setPixelSize(kFontPixelSize);
+    setFont(dialogFont);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, zvcolor::toQColor(zvcolor::clBtnFace, pal));
+    setPalette(pal);
+    // Labels grow with their text, so a wider font than the design's does not clip them.
+    for (QLabel *label : {m_ui->Label1, m_ui->Label2})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+
+    m_ui->OvcFlatSpinner1->setFocusedControl(m_ui->Edit1);
+    m_ui->OvcFlatSpinner2->setFocusedControl(m_ui->Edit2);
+
+    for (QPushButton *button : {m_ui->btnMM, m_ui->btnInch, m_ui->btnPixel, m_ui->btnPica})
+        connect(button, &QPushButton::clicked, this,
+                reportingErrors([this, button] { btnClick(button); }));
+
+    // The first activation puts the keyboard into the entry; later ones restore the last focus.
+    m_ui->Edit1->setFocus();
+    FormCreate();
+}
+
+TFormOffset::~TFormOffset() = default;
+
+void TFormOffset::FormCreate()
+{
+    m_ui->Edit1->setText(QString::number(m_ruler.offset()));
+}
+
+std::optional<TOffsetUnits> TFormOffset::unitOfButton(const QObject *button) const
+{
+    if (button == nullptr)
+        return std::nullopt;
+    if (button == m_ui->btnMM)
+        return TOffsetUnits::unMM10;
+    if (button == m_ui->btnInch)
+        return TOffsetUnits::unInch128;
+    if (button == m_ui->btnPixel)
+        return TOffsetUnits::unOnePixel;
+    if (button == m_ui->btnPica)
+        return TOffsetUnits::unOnePica;
+    return std::nullopt;
+}
+
+void TFormOffset::btnClick(QObject *sender)
+{
+    const std::optional<TOffsetUnits> unit = unitOfButton(sender);
+    if (!unit)
+        return;
+    const qint32 value = strToInt(m_ui->Edit1->text());
+    // Both setters only mark the ruler dirty, so it paints once with both values.
+    m_ruler.setOffset(value);
+    m_ruler.setOffsetUnit(*unit);
+    hide();
+}

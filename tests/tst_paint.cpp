@@ -1,0 +1,429 @@
+#include "platform/canvas.h"
+#include "ruler/scale.h"
+#include "ruler/zvxyrul.h"
+#include "testsupport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <limits>
+
+// The scale's picture as canvas calls: tick positions, lengths, labels and their anchors.
+class TestPaint : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scaleSteps_data();
+    void scaleSteps();
+    void tickCoordinates_data();
+    void tickCoordinates();
+    void offsetConversion_data();
+    void offsetConversion();
+    void pixelRulerWorkedExample();
+    void loopEndsAtLength_data();
+    void loopEndsAtLength();
+    void labelAnchors_data();
+    void labelAnchors();
+    void lengthClasses();
+    void negativeOffsetKeepsCounting();
+    void degenerateSizes();
+    void paintOrderAndSetup();
+    void realCanvasLeavesOutEndPoint();
+    void extremeValuesStaySafe_data();
+    void extremeValuesStaySafe();
+};
+
+namespace {
+using Op = RecordingCanvas::Op;
+
+struct Recorded
+{
+    RecordingCanvas canvas;
+    std::vector<RecordingCanvas::Call> lines;
+    std::vector<RecordingCanvas::Call> texts;
+};
+
+// Paints a scale with the given input and font height onto a recording canvas.
+std::unique_ptr<Recorded> record(const zvscale::ScaleInput &in, int fontHeight = -11)
+{
+    auto r = std::make_unique<Recorded>();
+    TFont font(in.pixelsPerInch);
+    font.setHeight(fontHeight);
+    r->canvas.setFont(font);
+    zvscale::drawScale(r->canvas, in);
+    r->lines = r->canvas.calls(Op::Line);
+    r->texts = r->canvas.calls(Op::Text);
+    return r;
+}
+
+zvscale::ScaleInput horizontal(TUnits units, int ppi, int width, int height = 27)
+{
+    zvscale::ScaleInput in;
+    in.units = units;
+    in.pixelsPerInch = ppi;
+    in.width = width;
+    in.height = height;
+    return in;
+}
+
+QList<int> tickPositions(const Recorded &r, int count)
+{
+    QList<int> xs;
+    for (int i = 0; i < count && i < int(r.lines.size()); ++i)
+        xs.append(r.lines[size_t(i)].a.x());
+    return xs;
+}
+} // namespace
+
+void TestPaint::scaleSteps_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<double>("step");
+    QTest::newRow("centimetres") << int(TUnits::unCM) << 3.779527559055118;
+    QTest::newRow("inches") << int(TUnits::unInches) << 6.0;
+    QTest::newRow("pixels") << int(TUnits::unPixel) << 5.0;
+    QTest::newRow("picas") << int(TUnits::unPica) << 3.3333333333333335;
+}
+
+void TestPaint::scaleSteps()
+{
+    QFETCH(int, units);
+    QFETCH(double, step);
+    const double actual = zvscale::scaleTable(TUnits(units), 96).step;
+    QVERIFY2(actual == step, qPrintable(QString::number(actual, 'g', 17)));
+}
+
+void TestPaint::tickCoordinates_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("ppi");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QList<int>>("positions");
+
+    QTest::newRow("cm at 96") << int(TUnits::unCM) << 96 << 0
+                              << QList<int>{0, 4, 8, 11, 15, 19, 23, 26, 30, 34, 38};
+    QTest::newRow("inch at 96") << int(TUnits::unInches) << 96 << 0
+                                << QList<int>{0, 6, 12, 18, 24, 30, 36, 42, 48, 54, 60};
+    QTest::newRow("pixel at 96") << int(TUnits::unPixel) << 96 << 0
+                                 << QList<int>{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50};
+    QTest::newRow("pica at 96") << int(TUnits::unPica) << 96 << 0
+                                << QList<int>{0, 3, 7, 10, 13, 17, 20, 23, 27, 30, 33};
+    QTest::newRow("inch at 120, halves to even")
+        << int(TUnits::unInches) << 120 << 0 << QList<int>{0, 8, 15, 22, 30, 38, 45, 52, 60};
+    QTest::newRow("inch at 120, offset added before rounding")
+        << int(TUnits::unInches) << 120 << 1 << QList<int>{1, 8, 16, 24, 31, 38};
+    QTest::newRow("pixel at 120 ignores the resolution")
+        << int(TUnits::unPixel) << 120 << 0 << QList<int>{0, 5, 10, 15};
+}
+
+void TestPaint::tickCoordinates()
+{
+    QFETCH(int, units);
+    QFETCH(int, ppi);
+    QFETCH(int, offset);
+    QFETCH(QList<int>, positions);
+    zvscale::ScaleInput in = horizontal(TUnits(units), ppi, 422);
+    in.offset = offset;
+    const auto r = record(in);
+    QCOMPARE(tickPositions(*r, int(positions.size())), positions);
+}
+
+void TestPaint::offsetConversion_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("ppi");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("10/mm 10 -> 3.78") << int(TOffsetUnits::unMM10) << 10 << 96 << 4;
+    QTest::newRow("128/inch 2 -> 1.5") << int(TOffsetUnits::unInch128) << 2 << 96 << 2;
+    QTest::newRow("128/inch 6 -> 4.5") << int(TOffsetUnits::unInch128) << 6 << 96 << 4;
+    QTest::newRow("128/inch -6 -> -4.5") << int(TOffsetUnits::unInch128) << -6 << 96 << -4;
+    QTest::newRow("pica 144 -> 96") << int(TOffsetUnits::unOnePica) << 144 << 96 << 96;
+    QTest::newRow("pica 3 -> 2") << int(TOffsetUnits::unOnePica) << 3 << 96 << 2;
+    QTest::newRow("pixel 7 -> 7") << int(TOffsetUnits::unOnePixel) << 7 << 96 << 7;
+    QTest::newRow("10/mm at 120, product beyond 32 bits")
+        << int(TOffsetUnits::unMM10) << 2147483647 << 120 << 1014559203;
+    QTest::newRow("pica of the smallest offset, saturated")
+        << int(TOffsetUnits::unOnePica) << std::numeric_limits<int>::min() << 144
+        << std::numeric_limits<int>::min();
+}
+
+void TestPaint::offsetConversion()
+{
+    QFETCH(int, unit);
+    QFETCH(int, offset);
+    QFETCH(int, ppi);
+    QTEST(zvscale::offsetInPixels(TOffsetUnits(unit), offset, ppi), "pixels");
+}
+
+void TestPaint::pixelRulerWorkedExample()
+{
+    const auto r = record(horizontal(TUnits::unPixel, 96, 422));
+    QCOMPARE(r->lines.size(), size_t(85));
+    QCOMPARE(r->lines.front().a, QPoint(0, 27));
+    QCOMPARE(r->lines.front().b, QPoint(0, 7));
+    QCOMPARE(r->lines[10].a, QPoint(50, 27));
+    QCOMPARE(r->lines[10].b, QPoint(50, 12));
+    QCOMPARE(r->lines[20].b, QPoint(100, 7));
+    QCOMPARE(r->lines.back().a.x(), 420);
+
+    QCOMPARE(r->texts.front().text, QStringLiteral("pix"));
+    QCOMPARE(r->texts.front().a, QPoint(2, 2));
+    QCOMPARE(r->texts[1].text, QStringLiteral("1"));
+    QCOMPARE(r->texts[1].a, QPoint(102, 2));
+    // "00" stands where the number left the pen.
+    QCOMPARE(r->texts[2].text, QStringLiteral("00"));
+    QCOMPARE(r->texts[2].a, QPoint(102 + RecordingCanvas::charWidth, 2));
+    QCOMPARE(r->texts[r->texts.size() - 2].text, QStringLiteral("4"));
+    QCOMPARE(r->texts[r->texts.size() - 2].a.x(), 402);
+}
+
+void TestPaint::loopEndsAtLength_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("lastX");
+    QTest::addColumn<bool>("hundred");
+    QTest::newRow("100 pixels: last at 95, no 100") << 100 << 20 << 95 << false;
+    QTest::newRow("101 pixels: index 20 at 100 with its number") << 101 << 21 << 100 << true;
+}
+
+void TestPaint::loopEndsAtLength()
+{
+    QFETCH(int, length);
+    QFETCH(bool, hundred);
+    const auto r = record(horizontal(TUnits::unPixel, 96, length));
+    QTEST(int(r->lines.size()), "ticks");
+    QTEST(r->lines.back().a.x(), "lastX");
+    const bool hasNumber = std::any_of(r->texts.begin(), r->texts.end(),
+                                       [](const auto &c) { return c.text == QLatin1String("1"); });
+    QCOMPARE(hasNumber, hundred);
+}
+
+void TestPaint::labelAnchors_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("fontHeight");
+    QTest::addColumn<QPoint>("tickFrom");
+    QTest::addColumn<QPoint>("tickTo");
+    QTest::addColumn<QPoint>("number");
+    QTest::addColumn<QPoint>("caption");
+
+    // Pixel scale, index 20 (the first number) and the caption at index 0; cross size 27.
+    QTest::newRow("H-bottom") << "H-bottom" << -11 << QPoint(100, 27) << QPoint(100, 7)
+                              << QPoint(102, 2) << QPoint(2, 2);
+    QTest::newRow("H-top: 7 above the tick end") << "H-top" << -11 << QPoint(100, 0)
+                                                 << QPoint(100, 20) << QPoint(102, 13)
+                                                 << QPoint(2, 13);
+    QTest::newRow("H-none draws as H-top") << "H-none" << -11 << QPoint(100, 0) << QPoint(100, 20)
+                                           << QPoint(102, 13) << QPoint(2, 13);
+    QTest::newRow("V-right") << "V-right" << -11 << QPoint(27, 100) << QPoint(7, 100)
+                             << QPoint(7, 86) << QPoint(7, -3);
+    QTest::newRow("V-left: caption one font height lower")
+        << "V-left" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(14, 86)
+        << QPoint(14, -3);
+    QTest::newRow("V-none draws as V-left") << "V-none" << -11 << QPoint(0, 100) << QPoint(20, 100)
+                                            << QPoint(14, 86) << QPoint(14, -3);
+    QTest::newRow("H-bottom, positive font height: below the tick end")
+        << "H-bottom" << 11 << QPoint(100, 27) << QPoint(100, 7) << QPoint(102, 12)
+        << QPoint(2, 12);
+    QTest::newRow("V-right, positive font height") << "V-right" << 11 << QPoint(27, 100)
+                                                   << QPoint(7, 100) << QPoint(7, 114)
+                                                   << QPoint(7, 3);
+}
+
+void TestPaint::labelAnchors()
+{
+    QFETCH(QString, state);
+    QFETCH(int, fontHeight);
+    zvscale::ScaleInput in;
+    in.units = TUnits::unPixel;
+    in.hRuler = state.startsWith('H');
+    in.positionH = state == "H-bottom" ? TPositionH::alhBottom
+                   : state == "H-top"  ? TPositionH::alhTop
+                                       : TPositionH::alhNone;
+    in.positionV = state == "V-right"  ? TPositionV::alvRight
+                   : state == "V-left" ? TPositionV::alvLeft
+                                       : TPositionV::alvNone;
+    in.width = in.hRuler ? 422 : 27;
+    in.height = in.hRuler ? 27 : 422;
+    const auto r = record(in, fontHeight);
+    QTEST(r->lines[20].a, "tickFrom");
+    QTEST(r->lines[20].b, "tickTo");
+    QTEST(r->texts[1].a, "number");
+    QCOMPARE(r->texts[0].text, QStringLiteral("pix"));
+    QTEST(r->texts[0].a, "caption");
+}
+
+void TestPaint::lengthClasses()
+{
+    // Inches: 5 at odd sixteenths, 10 at eighths, 15 at half inches, 20 at inches.
+    const auto inch = record(horizontal(TUnits::unInches, 96, 200));
+    QList<int> lengths;
+    for (int i = 0; i <= 16; ++i)
+        lengths.append(inch->lines[size_t(i)].a.y() - inch->lines[size_t(i)].b.y());
+    QCOMPARE(lengths,
+             (QList<int>{20, 5, 10, 5, 10, 5, 10, 5, 15, 5, 10, 5, 10, 5, 10, 5, 20}));
+
+    // Centimetres and pixels never draw the shortest class.
+    for (TUnits u : {TUnits::unCM, TUnits::unPixel}) {
+        const auto r = record(horizontal(u, 96, 422));
+        for (const auto &line : r->lines)
+            QVERIFY(line.a.y() - line.b.y() >= 10);
+    }
+    // Picas: multiples of 5, 10 and 20 steps.
+    const auto pica = record(horizontal(TUnits::unPica, 96, 100));
+    QCOMPARE(pica->lines[1].a.y() - pica->lines[1].b.y(), 5);
+    QCOMPARE(pica->lines[5].a.y() - pica->lines[5].b.y(), 10);
+    QCOMPARE(pica->lines[10].a.y() - pica->lines[10].b.y(), 15);
+    QCOMPARE(pica->lines[20].a.y() - pica->lines[20].b.y(), 20);
+
+    // Position accumulates step by step: 112.5 and 187.5 would round otherwise.
+    const auto accumulated = record(horizontal(TUnits::unPica, 120, 400));
+    QCOMPARE(accumulated->lines[27].a.x(), 113);
+    QCOMPARE(accumulated->lines[45].a.x(), 187);
+
+    // Index 200 on the pixel scale reads "10" and "00".
+    const auto long_ = record(horizontal(TUnits::unPixel, 96, 1001));
+    QCOMPARE(long_->texts[long_->texts.size() - 2].text, QStringLiteral("10"));
+    QCOMPARE(long_->texts.back().text, QStringLiteral("00"));
+}
+
+void TestPaint::negativeOffsetKeepsCounting()
+{
+    zvscale::ScaleInput in = horizontal(TUnits::unPixel, 96, 422);
+    in.offset = -100;
+    const auto r = record(in);
+    QCOMPARE(r->lines.size(), size_t(85));
+    QCOMPARE(r->lines[20].a.x(), 0);
+    const auto one = std::find_if(r->texts.begin(), r->texts.end(),
+                                  [](const auto &c) { return c.text == QLatin1String("1"); });
+    QVERIFY(one != r->texts.end());
+    QCOMPARE(one->a.x(), 2);
+    // The far end stays empty for as long as the offset.
+    QCOMPARE(r->lines.back().a.x(), 320);
+}
+
+void TestPaint::degenerateSizes()
+{
+    const auto empty = record(horizontal(TUnits::unPixel, 96, 0));
+    QVERIFY(empty->lines.empty());
+    QVERIFY(empty->texts.empty());
+
+    const auto one = record(horizontal(TUnits::unPixel, 96, 1));
+    QCOMPARE(one->lines.size(), size_t(1));
+    QCOMPARE(one->texts.size(), size_t(1));
+    QCOMPARE(one->texts.front().text, QStringLiteral("pix"));
+
+    // A cross size below 5 makes every tick zero long; labels are still drawn.
+    const auto thin = record(horizontal(TUnits::unPixel, 96, 200, 4));
+    for (const auto &line : thin->lines)
+        QCOMPARE(line.a, line.b);
+    QCOMPARE(thin->texts.size(), size_t(1 + 2 * 1));
+}
+
+void TestPaint::paintOrderAndSetup()
+{
+    TzvXYRul ruler(96);
+    ruler.resize(422, 27);
+    ruler.setUnits(TUnits::unPixel);
+    RecordingCanvas canvas;
+    ruler.Paint(canvas);
+    const auto &calls = canvas.calls();
+    QVERIFY(calls.size() > 4);
+    QCOMPARE(calls[0].op, Op::BrushColor);
+    QCOMPARE(calls[0].color, TColor(0x0080FFFF));
+    QCOMPARE(calls[1].op, Op::FillRect);
+    QCOMPARE(calls[1].rect, QRect(0, 0, 422, 27));
+    QCOMPARE(calls[2].op, Op::BrushClear);
+    QCOMPARE(calls[3].op, Op::Font);
+    QCOMPARE(calls[3].text, QStringLiteral("Arial"));
+    QCOMPARE(calls[4].op, Op::Line);
+    // Then for index 0: line and caption; index 20: line, number, "00".
+    QCOMPARE(calls[5].op, Op::Text);
+    QCOMPARE(calls[5].text, QStringLiteral("pix"));
+}
+
+void TestPaint::realCanvasLeavesOutEndPoint()
+{
+    TzvXYRul ruler(96);
+    ruler.resize(422, 27);
+    ruler.setUnits(TUnits::unPixel);
+    QImage image(422, 27, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QPainterCanvas canvas(painter, image.rect(), QPalette());
+        ruler.Paint(canvas);
+    }
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb fill = qRgb(255, 255, 128);
+    // Index 10 at x = 50: from y = 26 up to y = 13; its end point (50, 12) is not drawn.
+    QCOMPARE(image.pixel(50, 26), black);
+    QCOMPARE(image.pixel(50, 13), black);
+    QCOMPARE(image.pixel(50, 12), fill);
+    QCOMPARE(image.pixel(51, 20), fill);
+    // Somewhere in "100" there are blue glyph pixels.
+    bool blue = false;
+    for (int x = 102; x < 122 && !blue; ++x)
+        for (int y = 2; y < 14 && !blue; ++y)
+            blue = qBlue(image.pixel(x, y)) > 200 && qRed(image.pixel(x, y)) < 100;
+    QVERIFY(blue);
+}
+
+void TestPaint::extremeValuesStaySafe_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("fontHeight");
+    QTest::addColumn<int>("length");
+    const int lo = std::numeric_limits<int>::min();
+    const int hi = std::numeric_limits<int>::max();
+    QTest::newRow("smallest offset") << lo << -11 << 422;
+    QTest::newRow("largest offset") << hi << -11 << 422;
+    QTest::newRow("huge positive font") << 0 << 32767 << 422;
+    QTest::newRow("huge negative font") << -50 << -32767 << 422;
+    QTest::newRow("largest offset, one pixel long") << hi << 32767 << 1;
+    QTest::newRow("zero length, huge font") << lo << -32767 << 0;
+}
+
+// Every unit and orientation at the edges of the value ranges: no overflow (the sanitizer
+// build checks), and nothing is drawn outside the control.
+void TestPaint::extremeValuesStaySafe()
+{
+    QFETCH(int, offset);
+    QFETCH(int, fontHeight);
+    QFETCH(int, length);
+    for (int unit = 0; unit < 4; ++unit) {
+        for (int offsetUnit = 0; offsetUnit < 4; ++offsetUnit) {
+            for (bool h : {true, false}) {
+                TzvXYRul ruler(96);
+                ruler.resize(h ? length : 27, h ? 27 : length);
+                if (!h)
+                    ruler.setPositionV(TPositionV::alvLeft);
+                ruler.setUnits(TUnits(unit));
+                ruler.setOffsetUnit(TOffsetUnits(offsetUnit));
+                ruler.setOffset(offset);
+                TFont font = ruler.rulerFont();
+                font.setHeight(fontHeight);
+                ruler.setRulerFont(font);
+                QImage image(ruler.size().expandedTo(QSize(1, 1)) + QSize(20, 20),
+                             QImage::Format_RGB32);
+                image.fill(Qt::white);
+                {
+                    QPainter painter(&image);
+                    painter.translate(10, 10);
+                    QPainterCanvas canvas(painter, ruler.rect(), QPalette());
+                    ruler.Paint(canvas);
+                }
+                // The margin around the control stays untouched.
+                for (int x = 0; x < image.width(); ++x) {
+                    QCOMPARE(image.pixel(x, 0), qRgb(255, 255, 255));
+                    QCOMPARE(image.pixel(x, image.height() - 1), qRgb(255, 255, 255));
+                }
+            }
+        }
+    }
+}
+
+ZV_TEST_MAIN(TestPaint)
+#include "tst_paint.moc"
