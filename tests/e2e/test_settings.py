@@ -1,6 +1,7 @@
 import os
 import shutil
 import tempfile
+import time
 import unittest
 
 from harness import Ruler, XServer, wait_until
@@ -18,6 +19,11 @@ def ini_values(path):
                 key, value = line.split("=", 1)
                 current.append((key.strip(), value.strip()))
     return sections
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
 
 
 class SettingsTest(unittest.TestCase):
@@ -39,11 +45,11 @@ class SettingsTest(unittest.TestCase):
         ruler.key("ctrl+a")
         wait_until(lambda: ruler.geometry()[2:] == (27, 422), what="vertical ruler")
         x, y, w, h = ruler.geometry()
-        # "Beenden" is the menu's last entry: right-click the ruler, then End and Return.
+        # "Beenden" is the menu's last entry: right-click the ruler; Up from no entry selects
+        # the last one.
         ruler.click(x + 10, y + 100, button=3)
-        wait_until(lambda: ruler.find_windows(".*") and len(ruler.find_windows(".*")) > 1,
-                   what="popup menu")
-        ruler.mouse("key", "End", "Return")
+        time.sleep(0.5)
+        ruler.mouse("key", "--delay", "100", "Up", "Return")
         self.assertEqual(ruler.wait_exit(), 0)
         self.assertEqual(ruler.sanitizer_report(), "")
 
@@ -61,6 +67,7 @@ class SettingsTest(unittest.TestCase):
         shot = again.screenshot()
         edge = [shot.pixel(x + 26, y + i) for i in range(5, 400)]
         dark = [i for i, p in enumerate(edge) if sum(p) < 200]
+        self.assertGreater(len(dark), 80, "no ticks at the right edge")
         gaps = {b - a for a, b in zip(dark, dark[1:])}
         self.assertTrue(gaps <= {3, 4}, f"tick spacing {sorted(gaps)}")
 
@@ -69,14 +76,14 @@ class SettingsTest(unittest.TestCase):
         ruler.key("ctrl+i")
         ruler.key("alt+F4")
         self.assertEqual(ruler.wait_exit(), 0)
-        first = open(ruler.ini, "rb").read()
+        first = read_bytes(ruler.ini)
         self.assertIn(b"zvXYRul1.Units=unInches\n", first)
         ruler.close()
 
         again = self.start()
         again.key("alt+F4")
         self.assertEqual(again.wait_exit(), 0)
-        self.assertEqual(open(again.ini, "rb").read(), first)
+        self.assertEqual(read_bytes(again.ini), first)
 
 
 if __name__ == "__main__":
