@@ -50,7 +50,7 @@ class SettingsTest(unittest.TestCase):
         ruler.click(x + 10, y + 100, button=3)
         time.sleep(0.5)
         ruler.mouse("key", "--delay", "100", "Up", "Return")
-        self.assertEqual(ruler.wait_exit(), 0)
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
         self.assertEqual(ruler.sanitizer_report(), "")
 
         lineal = dict((k.lower(), v) for k, v in ini_values(ruler.ini)["Lineal"])
@@ -75,14 +75,14 @@ class SettingsTest(unittest.TestCase):
         ruler = self.start()
         ruler.key("ctrl+i")
         ruler.key("alt+F4")
-        self.assertEqual(ruler.wait_exit(), 0)
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
         first = read_bytes(ruler.ini)
         self.assertIn(b"zvXYRul1.Units=unInches\n", first)
         ruler.close()
 
         again = self.start()
         again.key("alt+F4")
-        self.assertEqual(again.wait_exit(), 0)
+        self.assertEqual(again.wait_exit(), 0, again.stderr()[-3000:])
         self.assertEqual(read_bytes(again.ini), first)
 
 
