@@ -4,6 +4,7 @@
 #include "platform/colordialog.h"
 #include "platform/fontdialog.h"
 #include "platform/screen.h"
+#include "settings/formsettings.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -85,7 +86,7 @@ const MenuEntry MenuTable[] = {
 constexpr QKeyCombination CloseKey = Qt::ALT | Qt::Key_F4;
 } // namespace
 
-TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent)
+TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &settingsFile)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_pixelsPerInch(pixelsPerInch), m_desktop(&zvscreen::virtualDesktop)
 {
@@ -121,10 +122,25 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent)
     connect(closeShortcut, &QShortcut::activated, this, &TFormLineal::FormCloseClick);
 
     FormCreate();
+    if (!settingsFile.isEmpty()) {
+        m_settings = std::make_unique<FormSettings>(settingsFile, this, pixelsPerInch, [this] {
+            return item(QStringLiteral("Vertikal"))->checked();
+        });
+        m_settings->restore();
+        // The size rule for the restored orientation, before the window is shown: a resize
+        // made while the first resize event is delivered would not reach the ruler. The
+        // stored width and height of the ruler give way to the window's client area.
+        FormResize();
+        zvXYRul1->setGeometry(rect());
+    }
     UpdateUnitChecks();
 }
 
-TFormLineal::~TFormLineal() = default;
+TFormLineal::~TFormLineal()
+{
+    if (m_settings)
+        m_settings->saveUnsaved();
+}
 
 void TFormLineal::buildMenu()
 {
@@ -468,6 +484,8 @@ void TFormLineal::moveEvent(QMoveEvent *)
 void TFormLineal::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    if (m_settings)
+        m_settings->saveAtCloseRequest();
     // The offset dialog may still be open; closing the ruler ends the program all the same.
     QCoreApplication::quit();
 }

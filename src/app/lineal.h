@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QMenu;
@@ -14,6 +15,7 @@ class TAction;
 class TMenuItem;
 class TColorDialog;
 class TFontDialog;
+class FormSettings;
 
 // The ruler window: frameless and above other windows by default, filled by the ruler. All of
 // its commands are actions with shortcuts, shown in the ruler's popup menu; the window is
@@ -24,7 +26,10 @@ class TFormLineal : public QWidget
     Q_OBJECT
 
 public:
-    explicit TFormLineal(int pixelsPerInch, QWidget *parent = nullptr);
+    // With a settings file, the stored settings are applied while the window is created and
+    // written when it closes; without one nothing is read or written.
+    explicit TFormLineal(int pixelsPerInch, QWidget *parent = nullptr,
+                         const QString &settingsFile = QString());
     ~TFormLineal() override;
 
     TzvXYRul *ruler() const { return zvXYRul1; }
@@ -112,4 +117,5 @@ private:
     QPointer<QDialog> AboutBox1;
     AboutFactory m_aboutFactory;
     DesktopProvider m_desktop;
+    std::unique_ptr<FormSettings> m_settings;
 };
