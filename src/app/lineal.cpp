@@ -131,7 +131,7 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
         // made while the first resize event is delivered would not reach the ruler. The
         // stored width and height of the ruler give way to the window's client area.
         FormResize();
-        zvXYRul1->setGeometry(rect());
+        fitRuler();
     }
     UpdateUnitChecks();
 }
