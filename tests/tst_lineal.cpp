@@ -59,6 +59,7 @@ private:
     QTranslator m_german;
     TFormLineal *m_form = nullptr;
     QWidget *m_offset = nullptr;
+    int m_offsetCreated = 0;
 };
 
 void TestLineal::initTestCase()
@@ -72,16 +73,20 @@ void TestLineal::initTestCase()
 void TestLineal::init()
 {
     m_form = new TFormLineal(96);
-    m_offset = new QWidget(nullptr, Qt::Tool);
-    m_form->setOffsetDialog(m_offset);
+    m_form->setOffsetDialogFactory([this](TzvXYRul &) {
+        auto dialog = std::make_unique<QWidget>(nullptr, Qt::Tool);
+        m_offset = dialog.get();
+        ++m_offsetCreated;
+        return dialog;
+    });
 }
 
 void TestLineal::cleanup()
 {
     delete m_form;
-    delete m_offset;
     m_form = nullptr;
     m_offset = nullptr;
+    m_offsetCreated = 0;
 }
 
 void TestLineal::showActive()
@@ -204,6 +209,8 @@ void TestLineal::hiddenTransparencyShortcutOpensOffsetDialog()
     QTest::keySequence(m_form, QKeySequence("Ctrl+O"));
     QVERIFY(m_offset->isVisible());
     QCOMPARE(m_offset->frameGeometry().topLeft(), QPoint(330, 80));
+    // One dialog for the whole run.
+    QCOMPARE(m_offsetCreated, 1);
 }
 
 void TestLineal::verticalRoundTrip()
@@ -393,7 +400,8 @@ void TestLineal::modalDialogBlocksShortcuts()
     QCOMPARE(m_form->ruler()->units(), TUnits::unPixel);
     modal.close();
     // The modeless offset dialog does not block them.
-    m_offset->show();
+    m_form->OffsetClick();
+    QVERIFY(m_offset);
     m_offset->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_offset));
     QTest::keySequence(m_offset, QKeySequence("Ctrl+Z"));

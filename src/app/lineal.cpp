@@ -312,6 +312,8 @@ void TFormLineal::PicasClick()
 
 void TFormLineal::OffsetClick()
 {
+    if (!m_offsetDialog && m_offsetFactory)
+        m_offsetDialog = m_offsetFactory(*zvXYRul1);
     if (!m_offsetDialog)
         return;
     m_offsetDialog->move(formLeft() + OffsetDialogDistance, formTop() + OffsetDialogDistance);

@@ -40,9 +40,12 @@ public:
     TFontDialog *fontDialog() const { return FontDialog1; }
     int pixelsPerInch() const { return m_pixelsPerInch; }
 
-    // The modeless offset dialog, created after this window at start-up.
-    void setOffsetDialog(QWidget *dialog) { m_offsetDialog = dialog; }
-    QWidget *offsetDialog() const { return m_offsetDialog; }
+    // The modeless offset dialog. It is made when first asked for: its text shows the ruler's
+    // offset at that moment, which only the dialog itself changes after start-up, and its
+    // fonts then need not delay the ruler's first appearance.
+    using OffsetDialogFactory = std::function<std::unique_ptr<QWidget>(TzvXYRul &ruler)>;
+    void setOffsetDialogFactory(OffsetDialogFactory factory) { m_offsetFactory = std::move(factory); }
+    QWidget *offsetDialog() const { return m_offsetDialog.get(); }
 
     // The modal About box; tests replace it.
     using AboutFactory = std::function<QDialog *(TFormLineal *owner)>;
@@ -113,7 +116,8 @@ private:
     int m_frameChecks = 0;
     QTimer m_frameWatch;
     QPoint m_dragAnchor;
-    QPointer<QWidget> m_offsetDialog;
+    OffsetDialogFactory m_offsetFactory;
+    std::unique_ptr<QWidget> m_offsetDialog;
     QPointer<QDialog> AboutBox1;
     AboutFactory m_aboutFactory;
     DesktopProvider m_desktop;

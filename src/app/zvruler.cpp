@@ -44,8 +44,8 @@ int runZvRuler(int argc, char **argv)
     TFormLineal formLineal(pixelsPerInch, nullptr, IniFileStore::defaultFileName());
 
     // No parent: the dialog is an ordinary window, not kept above the ruler.
-    TFormOffset formOffset(*formLineal.ruler());
-    formLineal.setOffsetDialog(&formOffset);
+    formLineal.setOffsetDialogFactory(
+        [](TzvXYRul &ruler) -> std::unique_ptr<QWidget> { return std::make_unique<TFormOffset>(ruler); });
 
     formLineal.setAboutFactory([pixelsPerInch](TFormLineal *owner) -> QDialog * {
         return new TAboutBox1(pixelsPerInch, owner);
