@@ -112,6 +112,14 @@ class CommandsTest(unittest.TestCase):
         self.assertEqual(ruler.wait_exit(), 0)
         self.assertEqual(ruler.sanitizer_report(), "")
 
+    def test_closing_ends_the_program_while_offset_dialog_is_open(self):
+        ruler = self.start()
+        ruler.key("ctrl+o")
+        ruler.wait_window("^Offset / Tranparenz$")
+        ruler.key("alt+F4")
+        self.assertEqual(ruler.wait_exit(), 0)
+        self.assertEqual(ruler.sanitizer_report(), "")
+
 
 if __name__ == "__main__":
     unittest.main()
