@@ -38,7 +38,8 @@ void TCanvas::textOut(int x, int y, QStringView text)
     m_pen = QPoint(saturatedAdd(x, width), y);
 }
 
-const QStaticText &TextLayoutCache::get(const QFont &font, QStringView text)
+const TextLayoutCache::Entry &TextLayoutCache::get(const QFont &font, const QFontMetrics &metrics,
+                                                   QStringView text)
 {
     if (!(font == m_font)) {
         m_texts.clear();
@@ -51,7 +52,7 @@ const QStaticText &TextLayoutCache::get(const QFont &font, QStringView text)
         st.setTextFormat(Qt::PlainText);
         st.setPerformanceHint(QStaticText::AggressiveCaching);
         st.prepare(QTransform(), font);
-        it = m_texts.insert(key, st);
+        it = m_texts.insert(key, Entry{st, metrics.horizontalAdvance(key)});
     }
     return *it;
 }
@@ -120,14 +121,15 @@ void QPainterCanvas::drawLine(QPoint from, QPoint to)
 
 int QPainterCanvas::drawText(QPoint topLeft, QStringView text)
 {
-    const int width = m_metrics.horizontalAdvance(text.toString());
+    const TextLayoutCache::Entry *cached = m_cache ? &m_cache->get(m_font, m_metrics, text) : nullptr;
+    const int width = cached ? cached->width : m_metrics.horizontalAdvance(text.toString());
     const long long x = topLeft.x(), y = topLeft.y();
     // A cell entirely outside the bounds is not handed to the painter at all.
     if (x + width < m_bounds.left() || x > m_bounds.right() ||
         y + m_metrics.height() < m_bounds.top() || y > m_bounds.bottom())
         return width;
-    if (m_cache)
-        m_painter.drawStaticText(topLeft, m_cache->get(m_font, text));
+    if (cached)
+        m_painter.drawStaticText(topLeft, cached->layout);
     else
         m_painter.drawText(QPoint(topLeft.x(), topLeft.y() + m_metrics.ascent()), text.toString());
     return width;

@@ -51,11 +51,16 @@ private:
 class TextLayoutCache
 {
 public:
-    const QStaticText &get(const QFont &font, QStringView text);
+    struct Entry
+    {
+        QStaticText layout;
+        int width;
+    };
+    const Entry &get(const QFont &font, const QFontMetrics &metrics, QStringView text);
 
 private:
     QFont m_font;
-    QHash<QString, QStaticText> m_texts;
+    QHash<QString, Entry> m_texts;
 };
 
 // Draws on a QPainter: 1-pixel solid black pen, axis-parallel lines as one-pixel spans.
