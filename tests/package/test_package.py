@@ -144,7 +144,9 @@ class PackageTest(unittest.TestCase):
 
     def test_metainfo_validates_with_the_installed_tree(self):
         metainfo = os.path.join(self.root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
-        run(["appstreamcli", "validate", "--no-net", metainfo])
+        # The tree check also finds the desktop entry the metainfo names.
+        out = run(["appstreamcli", "validate-tree", "--no-net", self.root])
+        self.assertNotRegex(out, r"(?m)^\s*[EW]: ")
         with open(metainfo, encoding="utf-8") as f:
             text = f.read()
         self.assertIn(f"<launchable type=\"desktop-id\">{APP_ID}.desktop</launchable>", text)
