@@ -126,7 +126,7 @@ class PackageTest(unittest.TestCase):
         description = run(["file", "-b", exe])
         self.assertIn("ELF", description)
         self.assertIn(", stripped", description)
-        needed = run(["readelf", "-d", exe]) if shutil.which("readelf") else ""
+        needed = run(["readelf", "-d", exe])
         self.assertNotIn("libasan", needed)
 
     def test_desktop_entry_matches_what_is_installed(self):
