@@ -1,4 +1,5 @@
 #include "platform/canvas.h"
+#include "platform/mathutil.h"
 #include "ruler/scale.h"
 #include "ruler/zvxyrul.h"
 #include "testsupport.h"
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void tickCoordinates();
     void offsetConversion_data();
     void offsetConversion();
+    void roundingMatchesExtendedPrecision_data();
+    void roundingMatchesExtendedPrecision();
     void pixelRulerWorkedExample();
     void loopEndsAtLength_data();
     void loopEndsAtLength();
@@ -154,6 +157,35 @@ void TestPaint::offsetConversion()
     QFETCH(int, offset);
     QFETCH(int, ppi);
     QTEST(zvscale::offsetInPixels(TOffsetUnits(unit), offset, ppi), "pixels");
+}
+
+void TestPaint::roundingMatchesExtendedPrecision_data()
+{
+    QTest::addColumn<qint64>("base");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("1.5 to 2") << qint64(0) << 1.5 << qint64(2);
+    QTest::newRow("4.5 to 4") << qint64(0) << 4.5 << qint64(4);
+    QTest::newRow("-4.5 to -4") << qint64(0) << -4.5 << qint64(-4);
+    QTest::newRow("1 + 7.5 to 8") << qint64(1) << 7.5 << qint64(8);
+    QTest::newRow("1 + 22.5 to 24") << qint64(1) << 22.5 << qint64(24);
+    QTest::newRow("-3 + 0.5 to -2") << qint64(-3) << 0.5 << qint64(-2);
+    QTest::newRow("just below a half") << qint64(0) << 2.4999999999999996 << qint64(2);
+    QTest::newRow("smallest offset") << qint64(std::numeric_limits<int>::min()) << 112.5
+                                     << qint64(std::numeric_limits<int>::min()) + 112;
+    QTest::newRow("largest offset") << qint64(std::numeric_limits<int>::max()) << 0.5
+                                    << qint64(std::numeric_limits<int>::max()) + 1;
+}
+
+// The tick's rounding is done without extended precision; it must agree with it.
+void TestPaint::roundingMatchesExtendedPrecision()
+{
+    QFETCH(qint64, base);
+    QFETCH(double, value);
+    QFETCH(qint64, expected);
+    QCOMPARE(zvmath::roundSumHalfEven(base, value), expected);
+    const long double sum = static_cast<long double>(base) + value;
+    QCOMPARE(qint64(std::nearbyint(sum)), expected);
 }
 
 void TestPaint::pixelRulerWorkedExample()

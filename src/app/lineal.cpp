@@ -4,6 +4,7 @@
 #include "platform/colordialog.h"
 #include "platform/fontdialog.h"
 #include "platform/screen.h"
+#include "settings/formsettings.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 // The ruler's thickness in screen pixels; it does not grow with the resolution.
@@ -29,6 +31,9 @@ constexpr int OffsetDialogDistance = 30;
 // Switching the frame on moves the window so that the ruler stays about where it was.
 constexpr int FrameShiftUp = 21;
 constexpr int FrameShiftLeft = 4;
+// How long to wait for a window manager to put its frame on or off: 40 x 25 ms.
+constexpr int FrameCheckInterval = 25;
+constexpr int MaxFrameChecks = 40;
 
 struct ActionEntry
 {
@@ -81,7 +86,7 @@ const MenuEntry MenuTable[] = {
 constexpr QKeyCombination CloseKey = Qt::ALT | Qt::Key_F4;
 } // namespace
 
-TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent)
+TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &settingsFile)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_pixelsPerInch(pixelsPerInch), m_desktop(&zvscreen::virtualDesktop)
 {
@@ -100,6 +105,9 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent)
     resize(DesignWidth, DesignHeight);
 
     buildMenu();
+    m_frameWatch.setInterval(FrameCheckInterval);
+    connect(&m_frameWatch, &QTimer::timeout, this, &TFormLineal::checkFrameMargins);
+
     FontDialog1 = new TFontDialog(QStringLiteral("FontDialog1"), pixelsPerInch, this);
     ColorDialog1 = new TColorDialog(QStringLiteral("ColorDialog1"), this);
 
@@ -114,10 +122,25 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent)
     connect(closeShortcut, &QShortcut::activated, this, &TFormLineal::FormCloseClick);
 
     FormCreate();
+    if (!settingsFile.isEmpty()) {
+        m_settings = std::make_unique<FormSettings>(settingsFile, this, pixelsPerInch, [this] {
+            return item(QStringLiteral("Vertikal"))->checked();
+        });
+        m_settings->restore();
+        // The size rule for the restored orientation, before the window is shown: a resize
+        // made while the first resize event is delivered would not reach the ruler. The
+        // stored width and height of the ruler give way to the window's client area.
+        FormResize();
+        fitRuler();
+    }
     UpdateUnitChecks();
 }
 
-TFormLineal::~TFormLineal() = default;
+TFormLineal::~TFormLineal()
+{
+    if (m_settings)
+        m_settings->saveUnsaved();
+}
 
 void TFormLineal::buildMenu()
 {
@@ -321,30 +344,62 @@ void TFormLineal::VordergrundClick()
 {
     TAction *vordergrund = action(QStringLiteral("ActionVordergrund"));
     vordergrund->setChecked(!vordergrund->checked());
-    const int top = formTop();
-    const int left = formLeft();
+    const QRect outer = frameGeometry();
     m_stayOnTopWanted = vordergrund->checked();
     applyWindowFlags();
-    setFormTop(top);
-    setFormLeft(left);
+    keepOuterGeometry(outer);
+}
+
+void TFormLineal::keepOuterGeometry(const QRect &outer)
+{
+    // A window manager frames (or unframes) the window some time later; until then the margins
+    // read as before, so the outer rectangle is applied again once they change.
+    m_pendingOuter = outer;
+    m_marginsBeforeFrameChange = frameMargins();
+    m_frameChecks = 0;
+    applyOuterGeometry(outer);
+    // Reframing moves nothing on the screen, so no event tells when it is done: look.
+    m_frameWatch.start();
+}
+
+void TFormLineal::checkFrameMargins()
+{
+    if (!m_pendingOuter || ++m_frameChecks > MaxFrameChecks) {
+        m_frameWatch.stop();
+        m_pendingOuter.reset();
+        return;
+    }
+    if (frameMargins() != m_marginsBeforeFrameChange) {
+        m_frameWatch.stop();
+        applyOuterGeometry(*std::exchange(m_pendingOuter, std::nullopt));
+    }
+}
+
+void TFormLineal::applyOuterGeometry(const QRect &outer)
+{
+    const QMargins m = frameMargins();
+    resize(std::max(1, outer.width() - m.left() - m.right()),
+           std::max(1, outer.height() - m.top() - m.bottom()));
+    fitRuler();
+    move(outer.topLeft());
 }
 
 void TFormLineal::TitelClick()
 {
     TMenuItem *titel = item(QStringLiteral("Titel"));
     titel->setChecked(!titel->checked());
-    const QPoint corner = frameGeometry().topLeft();
+    // The window keeps its outer rectangle, takes the thickness of the new style and then
+    // moves so that the ruler stays about where it was.
+    QRect outer = frameGeometry();
     m_framed = titel->checked();
     applyWindowFlags();
-    move(corner);
-    FormResize();
-    if (m_framed) {
-        setFormTop(formTop() - FrameShiftUp);
-        setFormLeft(formLeft() - FrameShiftLeft);
-    } else {
-        setFormTop(formTop() + FrameShiftUp);
-        setFormLeft(formLeft() + FrameShiftLeft);
-    }
+    if (item(QStringLiteral("Vertikal"))->checked())
+        outer.setWidth(m_framed ? FramedVerticalWidth : Thickness);
+    else
+        outer.setHeight(m_framed ? FramedHorizontalHeight : Thickness);
+    outer.translate(m_framed ? QPoint(-FrameShiftLeft, -FrameShiftUp)
+                             : QPoint(FrameShiftLeft, FrameShiftUp));
+    keepOuterGeometry(outer);
 }
 
 void TFormLineal::FarbeClick()
@@ -388,6 +443,7 @@ void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
     // cannot count twice, so the pressed point stays under the pointer at any speed.
     const QMargins m = frameMargins();
     const QPoint corner = globalPos - zvXYRul1->pos() - QPoint(m.left(), m.top()) - m_dragAnchor;
+    m_pendingOuter.reset();
     if (corner != frameGeometry().topLeft())
         move(corner);
 
@@ -428,6 +484,8 @@ void TFormLineal::moveEvent(QMoveEvent *)
 void TFormLineal::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    if (m_settings)
+        m_settings->saveAtCloseRequest();
     // The offset dialog may still be open; closing the ruler ends the program all the same.
     QCoreApplication::quit();
 }

@@ -4,14 +4,18 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QMenu;
 class TAction;
 class TMenuItem;
 class TColorDialog;
 class TFontDialog;
+class FormSettings;
 
 // The ruler window: frameless and above other windows by default, filled by the ruler. All of
 // its commands are actions with shortcuts, shown in the ruler's popup menu; the window is
@@ -22,7 +26,10 @@ class TFormLineal : public QWidget
     Q_OBJECT
 
 public:
-    explicit TFormLineal(int pixelsPerInch, QWidget *parent = nullptr);
+    // With a settings file, the stored settings are applied while the window is created and
+    // written when it closes; without one nothing is read or written.
+    explicit TFormLineal(int pixelsPerInch, QWidget *parent = nullptr,
+                         const QString &settingsFile = QString());
     ~TFormLineal() override;
 
     TzvXYRul *ruler() const { return zvXYRul1; }
@@ -88,6 +95,9 @@ private:
     void buildMenu();
     void applyWindowFlags();
     void fitRuler();
+    void keepOuterGeometry(const QRect &outer);
+    void applyOuterGeometry(const QRect &outer);
+    void checkFrameMargins();
     QMargins frameMargins() const;
 
     int m_pixelsPerInch;
@@ -98,9 +108,14 @@ private:
     bool m_framed = false;
     bool m_stayOnTopWanted = true;
     QMargins m_knownMargins;
+    std::optional<QRect> m_pendingOuter;
+    QMargins m_marginsBeforeFrameChange;
+    int m_frameChecks = 0;
+    QTimer m_frameWatch;
     QPoint m_dragAnchor;
     QPointer<QWidget> m_offsetDialog;
     QPointer<QDialog> AboutBox1;
     AboutFactory m_aboutFactory;
     DesktopProvider m_desktop;
+    std::unique_ptr<FormSettings> m_settings;
 };

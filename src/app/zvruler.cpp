@@ -6,6 +6,7 @@
 #include "dialogs/programpicture.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
+#include "settings/inifilestore.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -40,7 +41,7 @@ int runZvRuler(int argc, char **argv)
         QCoreApplication::installTranslator(&qtGerman);
 
     const int pixelsPerInch = zvscreen::readPixelsPerInch();
-    TFormLineal formLineal(pixelsPerInch);
+    TFormLineal formLineal(pixelsPerInch, nullptr, IniFileStore::defaultFileName());
 
     // No parent: the dialog is an ordinary window, not kept above the ruler.
     TFormOffset formOffset(*formLineal.ruler());

@@ -19,6 +19,18 @@ inline std::int32_t roundHalfEven(long double v)
     return static_cast<std::int32_t>(std::nearbyint(v)); // default rounding mode: to even
 }
 
+// base + v to the nearest integer, halves to the even neighbour, exactly as if the sum were
+// formed in extended precision, but without it: the hot path of every tick.
+inline std::int64_t roundSumHalfEven(std::int64_t base, double v)
+{
+    const double whole = std::floor(v);
+    const double fraction = v - whole; // exact for any finite double
+    std::int64_t n = base + static_cast<std::int64_t>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && (n & 1) != 0))
+        ++n;
+    return n;
+}
+
 // a * b / c rounded half away from zero, as the platform's MulDiv, saturated to 32 bits.
 inline std::int32_t mulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
 {

@@ -80,7 +80,7 @@ void drawScale(TCanvas &canvas, const ScaleInput &in)
                                 (index % table.middlePeriod == 0) +
                                 (index % table.majorPeriod == 0);
         const long long tickLength = lengthClass * lengthUnit;
-        const long long c = zvmath::roundHalfEven(static_cast<long double>(offsetPx) + position);
+        const long long c = zvmath::roundSumHalfEven(offsetPx, position);
 
         long long labelX = 0;
         long long labelY = 0;

@@ -28,13 +28,14 @@ def _run(args, env, check=True, timeout=20):
 
 
 def wait_until(predicate, timeout=10.0, interval=0.02, what="condition"):
+    """Polls until predicate() is true; `what` may be a callable that describes the failure."""
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise E2EError(f"timed out waiting for {what}")
+            raise E2EError(f"timed out waiting for {what() if callable(what) else what}")
         time.sleep(interval)
 
 
@@ -74,7 +75,7 @@ class XServer:
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self._procs.append(wm)
-            wait_until(lambda: "_NET_SUPPORTING_WM_CHECK" in _run(
+            wait_until(lambda: "window id" in _run(
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env, check=False),
                 what="window manager")
 
@@ -144,6 +145,19 @@ class Ruler:
             wait_until(check, timeout, what="geometry")
         except E2EError:
             raise E2EError(f"geometry {last[0] if last else None}, expected {tuple(expected)}")
+
+    def frame_extents(self, wid=None):
+        """The window manager's frame around a window: (left, right, top, bottom)."""
+        out = _run(["xprop", "-id", str(wid or self.wid), "_NET_FRAME_EXTENTS"], self.env,
+                   check=False)
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        return tuple(int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+
+    def outer_geometry(self, wid=None):
+        """The window with its frame: (x, y, width, height)."""
+        x, y, w, h = self.geometry(wid)
+        left, right, top, bottom = self.frame_extents(wid)
+        return (x - left, y - top, w + left + right, h + top + bottom)
 
     # --- screen ------------------------------------------------------------------------------
     def screenshot(self):

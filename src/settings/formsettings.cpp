@@ -1,0 +1,77 @@
+#include "settings/formsettings.h"
+
+#include "platform/errors.h"
+#include "settings/componentstate.h"
+#include "settings/formstate.h"
+#include "settings/inifilestore.h"
+
+#include <exception>
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace {
+template <typename Step> void reportingErrors(Step step) noexcept
+{
+    try {
+        try {
+            step();
+        } catch (const ZvError &e) {
+            reportError(e.message());
+        } catch (const std::exception &e) {
+            reportError(QString::fromLocal8Bit(e.what()));
+        }
+    } catch (...) {
+        // Showing the message failed as well; the window must still go away.
+    }
+}
+} // namespace
+
+FormSettings::FormSettings(const QString &fileName, QWidget *form, int pixelsPerInch,
+                           std::function<bool()> isVertical)
+    : m_store(new IniFileStore(fileName, form)),
+      m_componentState(new ComponentState(m_store, form, form)),
+      m_formState(new FormState(m_store, form, pixelsPerInch, std::move(isVertical), form))
+{
+    m_componentState->setStoredProperties(defaultStoredProperties());
+    // Logging off ends the program without a close request: save then as well.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, &FormSettings::saveAtCloseRequest);
+}
+
+FormSettings::~FormSettings() = default;
+
+QStringList FormSettings::defaultStoredProperties()
+{
+    return {QStringLiteral("Vertikal.Checked"),
+            QStringLiteral("zvXYRul1.Color"),
+            QStringLiteral("zvXYRul1.Font"),
+            QStringLiteral("zvXYRul1.Offset"),
+            QStringLiteral("zvXYRul1.OffsetUnit"),
+            QStringLiteral("zvXYRul1.PositionH"),
+            QStringLiteral("zvXYRul1.PositionV"),
+            QStringLiteral("zvXYRul1.Width"),
+            QStringLiteral("zvXYRul1.Height"),
+            QStringLiteral("zvXYRul1.Units"),
+            QStringLiteral("ActionVordergrund.Checked"),
+            QStringLiteral("ColorDialog1.CustomColors")};
+}
+
+void FormSettings::restore()
+{
+    reportingErrors([this] { m_componentState->RestoreState(); });
+    reportingErrors([this] { m_formState->RestoreState(); });
+}
+
+void FormSettings::saveAtCloseRequest()
+{
+    reportingErrors([this] { m_componentState->SaveState(); });
+    reportingErrors([this] { m_formState->SaveState(); });
+}
+
+void FormSettings::saveUnsaved() noexcept
+{
+    if (!m_formState->saved())
+        reportingErrors([this] { m_formState->SaveState(); });
+    if (!m_componentState->saved())
+        reportingErrors([this] { m_componentState->SaveState(); });
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <QObject>
+#include <QString>
+
+class ComponentState;
+class FormState;
+class IniFileStore;
+class QWidget;
+
+// Binds a window to the settings file: creates the store and the two bindings as children of
+// the window (so they can be found by name) and runs them at the window's three moments.
+// Failures are reported to the user here and go no further: a close always goes on.
+class FormSettings : public QObject
+{
+    Q_OBJECT
+
+public:
+    FormSettings(const QString &fileName, QWidget *form, int pixelsPerInch,
+                 std::function<bool()> isVertical);
+    ~FormSettings() override;
+
+    static QStringList defaultStoredProperties();
+
+    IniFileStore *store() const { return m_store; }
+    ComponentState *componentState() const { return m_componentState; }
+    FormState *formState() const { return m_formState; }
+
+    // While the window is created: the properties first, then the place.
+    void restore();
+    // At every close request (and the session's log-off): saves everything again.
+    void saveAtCloseRequest();
+    // When the window is destroyed: what is not yet saved, the place first. Never throws.
+    void saveUnsaved() noexcept;
+
+private:
+    IniFileStore *m_store;
+    ComponentState *m_componentState;
+    FormState *m_formState;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+class IniFileStore;
+class QWidget;
+
+// Keeps the window's place and state: Flags, ShowCmd, NormalPos (outer rectangle, right and
+// bottom exclusive), PixelsPerInch and Color. A place stored at another resolution is not
+// restored. Beyond the place it restores the ruler's length from NormalPos (right - left, or
+// bottom - top for a vertical ruler), so a ruler comes back as long as it was; the thickness
+// is the window's own rule. A place that no screen would show keeps the start-up place.
+class FormState : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Section READ section WRITE setSection)
+
+public:
+    // Lengths beyond this are not taken from the file; the window system's limit.
+    static constexpr int MaxLength = 32767;
+
+    using Predicate = std::function<bool()>;
+    using ScreensProvider = std::function<QList<QRect>()>;
+
+    FormState(IniFileStore *storage, QWidget *form, int pixelsPerInch, Predicate isVertical,
+              QObject *parent = nullptr);
+
+    QString section() const { return m_section; }
+    void setSection(const QString &section) { m_section = section; }
+    // The monitors a restored place must touch; tests replace them.
+    void setScreensProvider(ScreensProvider provider) { m_screens = std::move(provider); }
+
+    // Marks the binding restored only when the restore ran to its end; throws on failure.
+    void RestoreState();
+    // Does nothing until restored; throws ZvError when a write fails, and then stays not saved.
+    void SaveState();
+
+    bool restored() const { return m_restored; }
+    bool saved() const { return m_saved; }
+
+private:
+    QRect outerGeometry() const;
+    QRect normalOuterGeometry() const;
+    void setOuterLength(int length, bool vertical);
+
+    IniFileStore *m_storage;
+    QWidget *m_form;
+    int m_pixelsPerInch;
+    Predicate m_isVertical;
+    ScreensProvider m_screens;
+    QString m_section = QStringLiteral("Lineal");
+    bool m_restored = false;
+    bool m_saved = false;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// An initialisation file held as its lines. Lookups and edits follow the profile-file rules:
+// section and key names match case-blind, values come back trimmed and cut to MaxValueLength,
+// an existing key is replaced in place, a new key goes after the last key of its section and a
+// new section at the end. Lines that are not edited keep their bytes, line ends included.
+//
+// Text is decoded line by line: a line that is valid UTF-8 is UTF-8, any other line is taken as
+// Windows-1252. A file written on Windows keeps its accented names even after this program has
+// added UTF-8 lines to it. Edited and new lines are written as UTF-8.
+//
+// Needs nothing but QtCore.
+class IniDocument
+{
+public:
+    static constexpr qsizetype MaxValueLength = 2047;
+
+    IniDocument() = default;
+    static IniDocument parse(const QByteArray &bytes);
+    QByteArray toBytes() const;
+
+    bool isEmpty() const { return m_lines.isEmpty(); }
+
+    std::optional<QString> value(QStringView section, QStringView key) const;
+    // Line breaks in any of the three would split the line; they become blanks.
+    void setValue(QStringView section, QStringView key, QStringView value);
+    // Removes every section of that name with all its lines; false when there was none.
+    bool eraseSection(QStringView section);
+    bool hasSection(QStringView section) const;
+
+    // Decodes one line's bytes (no line end) by the rule above.
+    static QString decodeLine(QByteArrayView bytes);
+
+private:
+    enum class Kind : quint8 { Other, Section, Key };
+    struct Line
+    {
+        QByteArray raw; // without its line end
+        QByteArray eol; // "\n", "\r\n" or empty on a last line without one
+        Kind kind = Kind::Other;
+        QString name;             // section name or key, trimmed
+        qsizetype valueStart = 0; // key lines: index of the text after '=' in the decoded line
+        QString text;             // decoded line
+    };
+
+    static Line makeLine(QByteArray raw, QByteArray eol, bool first = false);
+    QByteArray newLineEnd() const;
+    // Index range [first, end) of each section of that name: header line and its body.
+    QList<std::pair<qsizetype, qsizetype>> sectionRanges(QStringView section) const;
+    qsizetype sectionEnd(qsizetype header) const;
+
+    QList<Line> m_lines;
+    bool m_crlf = false;
+};

@@ -1,0 +1,90 @@
+import os
+import shutil
+import tempfile
+import time
+import unittest
+
+from harness import Ruler, XServer, wait_until
+
+
+def ini_values(path):
+    """The keys of every section, in file order: {section: [(key, value), ...]}."""
+    sections, current = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1], [])
+            elif "=" in line and current is not None:
+                key, value = line.split("=", 1)
+                current.append((key.strip(), value.strip()))
+    return sections
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class SettingsTest(unittest.TestCase):
+    def setUp(self):
+        self.x = XServer(ppi=96)
+        self.addCleanup(self.x.close)
+        self.dir = tempfile.mkdtemp(prefix="zvruler-e2e-settings-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def start(self):
+        ruler = Ruler(self.x, directory=self.dir)
+        self.addCleanup(ruler.close)
+        return ruler
+
+    def test_vertical_centimetre_ruler_comes_back_with_place_and_length(self):
+        ruler = self.start()
+        self.assertFalse(os.path.exists(ruler.ini), "start-up wrote the settings file")
+        ruler.key("ctrl+z")
+        ruler.key("ctrl+a")
+        wait_until(lambda: ruler.geometry()[2:] == (27, 422), what="vertical ruler")
+        x, y, w, h = ruler.geometry()
+        # "Beenden" is the menu's last entry: right-click the ruler; Up from no entry selects
+        # the last one.
+        ruler.click(x + 10, y + 100, button=3)
+        time.sleep(0.5)
+        ruler.mouse("key", "--delay", "100", "Up", "Return")
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
+        self.assertEqual(ruler.sanitizer_report(), "")
+
+        lineal = dict((k.lower(), v) for k, v in ini_values(ruler.ini)["Lineal"])
+        self.assertEqual(lineal["zvxyrul1.units"], "unCM")
+        self.assertEqual(lineal["vertikal.checked"], "True")
+        self.assertEqual(lineal["normalpos"], f"{x},{y},{x + w},{y + h}")
+        ruler.close()
+
+        again = self.start()
+        again.wait_geometry((x, y, 27, 422))
+        self.assertEqual(ini_values(again.ini)["Lineal"][0], ("Vertikal.Checked", "True"))
+        # The centimetre scale: a tick at every millimetre, so no run of 5 pale pixels along
+        # the tick edge as the pixel scale would leave (ticks every 5 pixels at most 4 apart).
+        shot = again.screenshot()
+        edge = [shot.pixel(x + 26, y + i) for i in range(5, 400)]
+        dark = [i for i, p in enumerate(edge) if sum(p) < 200]
+        self.assertGreater(len(dark), 80, "no ticks at the right edge")
+        gaps = {b - a for a, b in zip(dark, dark[1:])}
+        self.assertTrue(gaps <= {3, 4}, f"tick spacing {sorted(gaps)}")
+
+    def test_alt_f4_writes_settings_and_second_start_changes_nothing(self):
+        ruler = self.start()
+        ruler.key("ctrl+i")
+        ruler.key("alt+F4")
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
+        first = read_bytes(ruler.ini)
+        self.assertIn(b"zvXYRul1.Units=unInches\n", first)
+        ruler.close()
+
+        again = self.start()
+        again.key("alt+F4")
+        self.assertEqual(again.wait_exit(), 0, again.stderr()[-3000:])
+        self.assertEqual(read_bytes(again.ini), first)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,106 @@
+// Feeds arbitrary bytes to the settings file's parser and editor and to the value decoders, and
+// checks the promises they make: an untouched file comes back byte for byte, a written value
+// reads back, an erased section is gone, every decoded value encodes to text that decodes to it.
+#include "ruler/rulertypes.h"
+#include "settings/inidocument.h"
+#include "settings/valuecodec.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <QByteArray>
+#include <QMetaEnum>
+
+namespace {
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+// Names the program writes are plain; here any text that cannot open a section, a comment or
+// end a key.
+QString cleanName(QStringView text, const char *fallback)
+{
+    QString name;
+    for (QChar c : text.left(12)) {
+        if (!QStringView(u"[];#=\r\n").contains(c))
+            name += c;
+    }
+    name = name.trimmed();
+    if (name.isEmpty() || name.startsWith(QChar::ByteOrderMark))
+        return QString::fromLatin1(fallback);
+    return name;
+}
+
+QString expectedRead(QString value)
+{
+    value.replace(u'\r', u' ').replace(u'\n', u' ');
+    return value.trimmed();
+}
+
+void checkRead(const IniDocument &doc, const QString &section, const QString &key,
+               const QString &written)
+{
+    const auto got = doc.value(section, key);
+    check(got.has_value());
+    const QString want = expectedRead(written);
+    check(got->size() <= IniDocument::MaxValueLength);
+    check(want.startsWith(*got));
+    check(got->size() >= std::min<qsizetype>(want.size(), IniDocument::MaxValueLength - 1));
+}
+
+void fuzzDecoders(const QString &text)
+{
+    if (const auto b = zvsettings::decodeBoolean(text))
+        check(zvsettings::decodeBoolean(zvsettings::encodeBoolean(*b)) == *b);
+    const qint32 i = zvsettings::decodeInteger(text);
+    check(zvsettings::decodeInteger(zvsettings::encodeInteger(i)) == i);
+
+    const QMetaEnum enums[] = {QMetaEnum::fromType<TUnits>(), QMetaEnum::fromType<TPositionH>(),
+                               QMetaEnum::fromType<Qt::Alignment>()};
+    for (const QMetaEnum &e : enums) {
+        if (const auto v = zvsettings::decodeEnum(e, text))
+            check(zvsettings::decodeEnum(e, zvsettings::encodeEnum(e, *v)) == *v);
+        const int set = zvsettings::decodeSet(e, text);
+        check(zvsettings::decodeSet(e, zvsettings::encodeSet(e, set)) == set);
+    }
+    const zvsettings::NormalPos pos = zvsettings::decodeNormalPos(text);
+    if (pos.left && pos.top)
+        check(zvsettings::decodeNormalPos(
+                  zvsettings::encodeNormalPos(QRect(*pos.left, *pos.top, 1, 1)))
+                  .left == pos.left);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const IniDocument original = IniDocument::parse(bytes);
+    check(original.toBytes() == bytes);
+
+    const QString text = IniDocument::decodeLine(bytes);
+    fuzzDecoders(text);
+
+    const QString section = cleanName(text, "Lineal");
+    const QString key = cleanName(QStringView(text).mid(3), "Flags");
+    const auto other = original.value(u"Lineal", u"Flags");
+    const bool otherIsTarget = section.compare(u"Lineal", Qt::CaseInsensitive) == 0 &&
+                               key.compare(u"Flags", Qt::CaseInsensitive) == 0;
+
+    IniDocument edited = IniDocument::parse(bytes);
+    edited.setValue(section, key, text);
+    checkRead(edited, section, key, text);
+    const IniDocument reread = IniDocument::parse(edited.toBytes());
+    checkRead(reread, section, key, text);
+    if (!otherIsTarget)
+        check(reread.value(u"Lineal", u"Flags") == other);
+
+    IniDocument erased = IniDocument::parse(edited.toBytes());
+    check(erased.eraseSection(section));
+    const IniDocument erasedReread = IniDocument::parse(erased.toBytes());
+    check(!erasedReread.hasSection(section));
+    check(!erasedReread.value(section, key).has_value());
+    if (section.compare(u"Lineal", Qt::CaseInsensitive) != 0)
+        check(erasedReread.value(u"Lineal", u"Flags") == other);
+    return 0;
+}
