@@ -9,7 +9,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick
     fonts-liberation python3
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file man-db
 )
 
 missing=()

@@ -1,0 +1,183 @@
+"""Builds the Debian package from a release tree of its own and checks what a user would install.
+
+The test build carries AddressSanitizer, and a package made from it would depend on libasan, so
+the package comes from a separate release configuration (kept between runs, so only the first
+run compiles everything); cpack writes into a temporary directory.
+"""
+
+import glob
+import gzip
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import harness  # noqa: E402
+
+SOURCE = os.environ.get("ZV_SOURCE_DIR", "")
+BUILD = os.environ.get("ZV_PACKAGE_BUILD", "")
+VERSION = os.environ.get("ZV_PROJECT_VERSION", "")
+APP_ID = os.environ.get("ZV_APP_ID", "")
+
+ICON_SIZES = (64, 128, 256)
+EXPECTED_FILES = {
+    "usr/bin/zvruler",
+    f"usr/share/applications/{APP_ID}.desktop",
+    f"usr/share/metainfo/{APP_ID}.metainfo.xml",
+    "usr/share/man/man1/zvruler.1.gz",
+    *(f"usr/share/icons/hicolor/{s}x{s}/apps/zvruler.png" for s in ICON_SIZES),
+}
+
+
+def run(args, **kw):
+    r = subprocess.run(args, capture_output=True, text=True, timeout=kw.pop("timeout", 600), **kw)
+    if r.returncode != 0:
+        raise AssertionError(f"{' '.join(args)} failed ({r.returncode}):\n{r.stdout}\n{r.stderr}")
+    return r.stdout
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        raise AssertionError(f"{path} is not a PNG")
+    return struct.unpack(">II", head[16:24])
+
+
+def desktop_entry(path):
+    entry = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if "=" in line and not line.startswith("#"):
+                key, value = line.rstrip("\n").split("=", 1)
+                entry[key] = value
+    return entry
+
+
+class PackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not (SOURCE and BUILD and VERSION and APP_ID):
+            raise unittest.SkipTest("run by CTest, which sets ZV_SOURCE_DIR and friends")
+        run(["cmake", "-S", SOURCE, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+             "-DZV_SANITIZE=OFF", "-DZV_BUILD_TESTS=OFF", "-DZV_BUILD_BENCH=OFF"])
+        run(["cmake", "--build", BUILD], timeout=1200)
+        cls.tmp = tempfile.mkdtemp(prefix="zvruler-package-")
+        run(["cpack", "-G", "DEB", "-B", cls.tmp, "--config",
+             os.path.join(BUILD, "CPackConfig.cmake")])
+        debs = glob.glob(os.path.join(cls.tmp, "*.deb"))
+        if len(debs) != 1:
+            raise AssertionError(f"expected one package, found {debs}")
+        cls.deb = debs[0]
+        cls.root = os.path.join(cls.tmp, "root")
+        run(["dpkg-deb", "-x", cls.deb, cls.root])
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def field(self, name):
+        return run(["dpkg-deb", "-f", self.deb, name]).strip()
+
+    def test_file_name_and_control_fields(self):
+        arch = run(["dpkg", "--print-architecture"]).strip()
+        self.assertEqual(os.path.basename(self.deb), f"zvruler_{VERSION}_{arch}.deb")
+        self.assertEqual(self.field("Package"), "zvruler")
+        self.assertEqual(self.field("Version"), VERSION)
+        self.assertEqual(self.field("Architecture"), arch)
+        self.assertEqual(self.field("Section"), "utils")
+        self.assertRegex(self.field("Maintainer"), r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$")
+        description = self.field("Description").splitlines()
+        self.assertRegex(description[0], "ruler")
+        self.assertGreater(len(description), 1, "no long description")
+        self.assertGreater(int(self.field("Installed-Size")), 0)
+
+    def test_dependencies_come_from_the_libraries(self):
+        depends = [d.strip() for d in self.field("Depends").split(",")]
+        names = {re.match(r"[a-z0-9.+-]+", d).group(0) for d in depends}
+        for lib in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6"):
+            self.assertIn(lib, names, f"Depends: {depends}")
+        # Computed ones carry the minimum version the binary needs.
+        self.assertTrue(all(re.search(r"\(>= [^)]+\)$", d) for d in depends
+                            if d.startswith(("libc6", "libqt6core6"))), depends)
+        for sanitizer in ("libasan", "libubsan"):
+            self.assertFalse(any(n.startswith(sanitizer) for n in names), depends)
+
+    def test_file_list(self):
+        listing = run(["dpkg-deb", "-c", self.deb]).splitlines()
+        files = {}
+        for line in listing:
+            mode, _owner, _size, _date, _time, path = line.split(None, 5)
+            self.assertRegex(_owner, r"^root/root$", line)
+            if mode.startswith("-"):
+                files[path.removeprefix("./")] = mode
+        self.assertEqual(set(files), EXPECTED_FILES)
+        self.assertEqual(files["usr/bin/zvruler"], "-rwxr-xr-x")
+        for path in EXPECTED_FILES - {"usr/bin/zvruler"}:
+            self.assertEqual(files[path], "-rw-r--r--", path)
+
+    def test_binary_is_stripped_release_build(self):
+        exe = os.path.join(self.root, "usr/bin/zvruler")
+        description = run(["file", "-b", exe])
+        self.assertIn("ELF", description)
+        self.assertIn(", stripped", description)
+        needed = run(["readelf", "-d", exe])
+        self.assertNotIn("libasan", needed)
+
+    def test_desktop_entry_matches_what_is_installed(self):
+        share = os.path.join(self.root, "usr/share")
+        desktop = os.path.join(share, "applications", f"{APP_ID}.desktop")
+        run(["desktop-file-validate", desktop])
+        entry = desktop_entry(desktop)
+        self.assertTrue(os.path.exists(os.path.join(self.root, "usr/bin", entry["Exec"])))
+        self.assertEqual(entry["Categories"], "Utility;Graphics;")
+        for key in ("Name[de]", "Comment[de]", "Comment", "Name"):
+            self.assertTrue(entry.get(key), key)
+        for size in ICON_SIZES:
+            icon = os.path.join(share, f"icons/hicolor/{size}x{size}/apps/{entry['Icon']}.png")
+            self.assertEqual(png_size(icon), (size, size), icon)
+
+    def test_metainfo_validates_with_the_installed_tree(self):
+        metainfo = os.path.join(self.root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
+        # The tree check also finds the desktop entry the metainfo names.
+        out = run(["appstreamcli", "validate-tree", "--no-net", self.root])
+        self.assertNotRegex(out, r"(?m)^\s*[EW]: ")
+        with open(metainfo, encoding="utf-8") as f:
+            text = f.read()
+        self.assertIn(f"<launchable type=\"desktop-id\">{APP_ID}.desktop</launchable>", text)
+        newest = re.search(r"<release version=\"([^\"]+)\"", text).group(1)
+        self.assertEqual(newest, VERSION, "the newest release in the metainfo is not the project's")
+        self.assertIn('xml:lang="de"', text)
+
+    def test_manual_page(self):
+        with gzip.open(os.path.join(self.root, "usr/share/man/man1/zvruler.1.gz"), "rt",
+                       encoding="utf-8") as f:
+            page = f.read()
+        self.assertIn(f"zvruler {VERSION}", page.splitlines()[0])
+        for needed in ("Strg+Z", "Strg+T", "Alt+F4", "Doppelklick", "zvruler.ini",
+                       "XDG_CONFIG_HOME"):
+            self.assertIn(needed, page)
+
+    def test_installed_program_starts(self):
+        # The harness copies the executable to a directory of its own and starts it under Xvfb.
+        harness.EXECUTABLE = os.path.join(self.root, "usr/bin/zvruler")
+        x = harness.XServer(ppi=96)
+        self.addCleanup(x.close)
+        ruler = harness.Ruler(x)
+        self.addCleanup(ruler.close)
+        left, top, width, height = ruler.geometry()
+        self.assertEqual((width, height), (422, 27))
+        shot = ruler.screenshot()
+        self.assertEqual(shot.pixel(left + 3, top + height - 1), harness.PALE_YELLOW)
+        self.assertTrue(harness.is_dark(shot.pixel(left + 5, top + height - 1)))
+        ruler.key("alt+F4")
+        self.assertEqual(ruler.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
