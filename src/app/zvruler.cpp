@@ -33,6 +33,8 @@ int runZvRuler(int argc, char **argv)
     ZvApplication app(argc, argv);
     app.setTitle(QStringLiteral("Zelv Lineal"));
     QCoreApplication::setApplicationName(QStringLiteral("zvruler"));
+    // Lets a desktop shell match the window to the installed launcher and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zvruler"));
 
     // Qt's own dialogs and key names speak German, as the rest of the program does.
     QTranslator qtGerman;
