@@ -121,12 +121,33 @@ class Ruler:
         return [w for w in out.split() if w]
 
     def wait_window(self, name_regex, timeout=20.0):
+        """Waits until a window of the program with that title is mapped and painted."""
         def found():
             if self.proc.poll() is not None:
                 raise E2EError(f"program ended with {self.proc.returncode}: {self.stderr()}")
             wins = self.find_windows(name_regex)
             return wins[0] if wins else None
-        return wait_until(found, timeout, what=f"window {name_regex}")
+        wid = wait_until(found, timeout, what=f"window {name_regex}")
+        self.wait_painted(self.geometry(wid), required=False)
+        return wid
+
+    def wait_painted(self, area, timeout=5.0, required=True):
+        """Waits until an area (x, y, width, height) of the screen shows more than the black
+        of the empty screen: a window is painted only after it is mapped."""
+        x, y, w, h = area
+
+        def painted():
+            shot = self.screenshot()
+            for py in range(max(y, 0), min(y + h, shot.height), max(1, h // 8)):
+                for px in range(max(x, 0), min(x + w, shot.width), max(1, w // 16)):
+                    if shot.pixel(px, py) != (0, 0, 0):
+                        return True
+            return False
+        try:
+            wait_until(painted, timeout, what=f"paint of {area}")
+        except E2EError:
+            if required:
+                raise
 
     def geometry(self, wid=None):
         """Client area of a window in root coordinates: (x, y, width, height)."""
@@ -165,6 +186,16 @@ class Ruler:
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
                               env=self.env, capture_output=True, timeout=30, check=True).stdout
         return Screenshot(self.x.width, self.x.height, data)
+
+    def wait_pixel(self, x, y, rgb, timeout=10.0):
+        """Waits until the screen shows the colour at (x, y): the first paint comes after the
+        window is mapped."""
+        last = []
+
+        def check():
+            last[:] = [self.screenshot().pixel(x, y)]
+            return last[0] == tuple(rgb)
+        wait_until(check, timeout, what=lambda: f"colour {rgb} at ({x}, {y}), is {last[0]}")
 
     def save_screenshot(self, name, crop=None):
         os.makedirs(ARTEFACTS, exist_ok=True)

@@ -26,6 +26,7 @@ class AboutTest(unittest.TestCase):
         ruler.key("ctrl+u")
         wins = wait_until(lambda: self.about_windows(ruler), timeout=10, what="About box")
         self.assertEqual(len(wins), 1)
+        ruler.wait_painted(ruler.geometry(wins[0]))
         return wins[0]
 
     def close_with_enter(self, ruler, wid):

@@ -55,6 +55,7 @@ class CommandsTest(unittest.TestCase):
         ruler.click(x + 50, y + 10, button=3)
         mx, my, mw, mh = wait_until(lambda: popup_geometry(ruler), what="menu")
         self.assertEqual((mx, my), (x + 50, y + 10))
+        ruler.wait_painted((mx, my, mw, mh))
         shot = ruler.screenshot()
         ruler.save_screenshot("menu.png", crop=(0, 0, mx + mw + 10, my + mh + 10))
         background = shot.pixel(mx + mw // 2, my + 3)

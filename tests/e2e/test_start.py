@@ -14,11 +14,11 @@ class StartTest(unittest.TestCase):
         self.assertEqual(len(ruler.find_windows("^Zelv-Lineal$")), 1)
         x, y, w, h = ruler.geometry()
         self.assertEqual((w, h), (422, 27))
+        ruler.wait_pixel(x + 3, y + h - 1, PALE_YELLOW)
         shot = ruler.screenshot()
         # Ticks every 5 pixels rise from the bottom edge; between them the pale yellow fill.
         for tick in range(0, 420, 5):
             self.assertTrue(is_dark(shot.pixel(x + tick, y + h - 1)), f"tick at {tick}")
-        self.assertEqual(shot.pixel(x + 3, y + h - 1), PALE_YELLOW)
         self.assertEqual(shot.pixel(x + 7, y + 1), PALE_YELLOW)
         ruler.save_screenshot("start.png", crop=(x, y, w, h))
 
