@@ -449,20 +449,19 @@ void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
     if (corner != frameGeometry().topLeft())
         move(corner);
 
-    const QRect desktop = m_desktop();
     if (formTop() < -SnapThreshold) {
         item(QStringLiteral("Vertikal"))->setChecked(true);
         VertikalClick();
         setFormTop(0);
         setFormLeft(0);
-        setFormWidth(desktop.width());
+        setFormWidth(m_desktop().width());
     }
     if (formLeft() < -SnapThreshold) {
         item(QStringLiteral("Vertikal"))->setChecked(false);
         VertikalClick();
         setFormTop(0);
         setFormLeft(0);
-        setFormHeight(desktop.height());
+        setFormHeight(m_desktop().height());
     }
 }
 
