@@ -21,8 +21,12 @@ void check(bool ok)
 // end a key.
 QString cleanName(QStringView text, const char *fallback)
 {
+    QStringView head = text.left(12);
+    // Cutting must not split a surrogate pair: half a character is no name.
+    if (!head.isEmpty() && head.back().isHighSurrogate())
+        head.chop(1);
     QString name;
-    for (QChar c : text.left(12)) {
+    for (QChar c : head) {
         if (!QStringView(u"[];#=\r\n").contains(c))
             name += c;
     }
@@ -65,10 +69,13 @@ void fuzzDecoders(const QString &text)
         check(zvsettings::decodeSet(e, zvsettings::encodeSet(e, set)) == set);
     }
     const zvsettings::NormalPos pos = zvsettings::decodeNormalPos(text);
-    if (pos.left && pos.top)
-        check(zvsettings::decodeNormalPos(
-                  zvsettings::encodeNormalPos(QRect(*pos.left, *pos.top, 1, 1)))
-                  .left == pos.left);
+    if (pos.left && pos.top) {
+        // Built from corners: QRect(x, y, 1, 1) overflows at INT_MAX.
+        const QPoint corner(*pos.left, *pos.top);
+        const zvsettings::NormalPos back =
+            zvsettings::decodeNormalPos(zvsettings::encodeNormalPos(QRect(corner, corner)));
+        check(back.left == pos.left && back.top == pos.top);
+    }
 }
 } // namespace
 
