@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // The settings file's store and the value encodings, on small fixture files.
 class TestIniFile : public QObject
 {
@@ -31,6 +34,7 @@ private Q_SLOTS:
     void failedWriteThrowsWithFullPath_data();
     void failedWriteThrowsWithFullPath();
     void firstWriteCreatesMissingDirectory();
+    void writeCutShortLeavesOldFileWhole();
     void untouchedDocumentRoundTripsByteForByte_data();
     void untouchedDocumentRoundTripsByteForByte();
     void location();
@@ -305,6 +309,40 @@ void TestIniFile::firstWriteCreatesMissingDirectory()
     store.writeString(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("1"));
     QCOMPARE(store.readString(QStringLiteral("A"), QStringLiteral("a"), QString()),
              QStringLiteral("1"));
+}
+
+// The disk refusing more bytes half-way through (a full disk, a quota) is simulated with the
+// file size limit: the old file must come through whole and no temporary file stay behind.
+void TestIniFile::writeCutShortLeavesOldFileWhole()
+{
+    const QByteArray old = "[Lineal]\nFlags=0\nOffset=12\n";
+    writeFixture(old);
+    IniFileStore store(iniPath());
+
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = rlim_t(old.size() + 8);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool failed = false;
+    try {
+        store.writeString(QStringLiteral("Lineal"), QStringLiteral("Font.Name"),
+                          QString(300, u'x'));
+    } catch (const ZvError &) {
+        failed = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(failed);
+    QCOMPARE(fileBytes(), old);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"zvruler.ini"});
+
+    // With room again the same write goes through.
+    store.writeString(QStringLiteral("Lineal"), QStringLiteral("Font.Name"), QStringLiteral("x"));
+    QCOMPARE(fileBytes(), old + "Font.Name=x\n");
 }
 
 void TestIniFile::untouchedDocumentRoundTripsByteForByte_data()
