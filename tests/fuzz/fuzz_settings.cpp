@@ -21,12 +21,15 @@ void check(bool ok)
 // end a key.
 QString cleanName(QStringView text, const char *fallback)
 {
-    QStringView head = text.left(12);
-    // Cutting must not split a surrogate pair: half a character is no name.
-    if (!head.isEmpty() && head.back().isHighSurrogate())
-        head.chop(1);
+    const QStringView head = text.left(12);
     QString name;
-    for (QChar c : head) {
+    for (qsizetype i = 0; i < head.size(); ++i) {
+        const QChar c = head[i];
+        // The cut may have split a surrogate pair at either end: half a character is no name.
+        if (c.isHighSurrogate() && (i + 1 == head.size() || !head[i + 1].isLowSurrogate()))
+            continue;
+        if (c.isLowSurrogate() && (i == 0 || !head[i - 1].isHighSurrogate()))
+            continue;
         if (!QStringView(u"[];#=\r\n").contains(c))
             name += c;
     }
