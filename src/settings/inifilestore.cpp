@@ -11,25 +11,11 @@
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 
 namespace {
-// The data must be on disk before the rename makes it the file. Only a failure that means the
-// bytes are not there counts; a file system that cannot sync at all is taken as it is.
-bool syncFile(int fd)
-{
-#ifdef Q_OS_UNIX
-    if (fd >= 0 && ::fsync(fd) != 0)
-        return errno != EIO && errno != ENOSPC && errno != EDQUOT;
-#else
-    Q_UNUSED(fd);
-#endif
-    return true;
-}
-
 // The rename is durable only once the directory entry itself is on disk.
 void syncDirectory(const QString &dir)
 {
@@ -90,11 +76,9 @@ void IniFileStore::store(const IniDocument &doc)
     if (!file.open(QIODevice::WriteOnly))
         failWrite();
     const QByteArray bytes = doc.toBytes();
-    // commit() does not look at the outcome of its own flush (a full disk would rename a cut-off
-    // file over the good one), so flush and check first.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        failWrite();
-    if (!syncFile(file.handle()) || !file.commit())
+    // commit() syncs the data but does not look at the outcome of its own flush (a full disk
+    // would rename a cut-off file over the good one), so flush and check first.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         failWrite();
     syncDirectory(info.absolutePath());
 }
