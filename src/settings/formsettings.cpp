@@ -60,12 +60,35 @@ void FormSettings::restore()
 {
     reportingErrors([this] { m_componentState->RestoreState(); });
     reportingErrors([this] { m_formState->RestoreState(); });
+    m_sectionsRestored = true;
+    for (const SectionBinding &section : std::as_const(m_sections)) {
+        if (section.restore)
+            reportingErrors([&] { section.restore(*m_store); });
+    }
 }
 
 void FormSettings::saveAtCloseRequest()
 {
     reportingErrors([this] { m_componentState->SaveState(); });
     reportingErrors([this] { m_formState->SaveState(); });
+    saveSections();
+}
+
+void FormSettings::saveSections() noexcept
+{
+    if (!m_sectionsRestored)
+        return;
+    bool ok = true;
+    for (const SectionBinding &section : std::as_const(m_sections)) {
+        if (!section.save)
+            continue;
+        reportingErrors([&] {
+            ok = false;
+            section.save(*m_store);
+            ok = true;
+        });
+    }
+    m_sectionsSaved = ok;
 }
 
 void FormSettings::saveUnsaved() noexcept
@@ -74,4 +97,6 @@ void FormSettings::saveUnsaved() noexcept
         reportingErrors([this] { m_formState->SaveState(); });
     if (!m_componentState->saved())
         reportingErrors([this] { m_componentState->SaveState(); });
+    if (!m_sectionsSaved)
+        saveSections();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -27,6 +28,17 @@ public:
     ComponentState *componentState() const { return m_componentState; }
     FormState *formState() const { return m_formState; }
 
+    // A capability beyond the ruler's own settings keeps its values in a section of its own:
+    // read after the window's settings, written after them at each save moment. Both steps get
+    // the store; a step that throws is reported like any other settings error.
+    struct SectionBinding
+    {
+        std::function<void(IniFileStore &)> restore;
+        std::function<void(IniFileStore &)> save;
+    };
+    // Add before restore() runs.
+    void addSection(SectionBinding binding) { m_sections.append(std::move(binding)); }
+
     // While the window is created: the properties first, then the place.
     void restore();
     // At every close request (and the session's log-off): saves everything again.
@@ -35,7 +47,12 @@ public:
     void saveUnsaved() noexcept;
 
 private:
+    void saveSections() noexcept;
+
     IniFileStore *m_store;
     ComponentState *m_componentState;
     FormState *m_formState;
+    QList<SectionBinding> m_sections;
+    bool m_sectionsRestored = false;
+    bool m_sectionsSaved = false;
 };
