@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One full paint of the ruler into an image, for each unit and length, beside a naive baseline
 // that draws the same picture with plain QPainter::drawLine and drawText calls.
 #include "platform/canvas.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process drag: under a private Xvfb, press on the ruler, make 500 relative pointer moves of
 # one pixel with xdotool, release; report how long until the window stands at its final place and
 # whether that place is exact. Usage: bench/drag.sh [path/to/zvruler]  (default: build/release)

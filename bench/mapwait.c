@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Starts a program and prints the milliseconds from exec to the first top-level window it maps,
    then, after a pause, its resident memory in KiB. Usage: mapwait SECONDS PROGRAM [ARGS...] */
 #define _POSIX_C_SOURCE 200809L

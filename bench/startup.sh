@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the ruler beside a minimal Qt Widgets window, under a private Xvfb: the median over
 # RUNS runs of the time from exec to the first window being mapped, and the resident memory two
 # seconds later. Usage: bench/startup.sh [path/to/zvruler]  (default: a release build in build/release)

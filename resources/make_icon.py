@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the program's 64 x 64 picture, 16 colours, as a palette PNG.
 
 Two pale yellow rulers meet in the top-left corner, with black ticks and a blue "pix" on each;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the program and its tests need; does nothing when all are there.
 set -euo pipefail
 
@@ -9,7 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick
     fonts-liberation python3
-    desktop-file-utils appstream dpkg-dev file man-db
+    desktop-file-utils appstream dpkg-dev file man-db lintian librsvg2-bin
 )
 
 missing=()

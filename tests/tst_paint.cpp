@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/canvas.h"
 #include "platform/mathutil.h"
 #include "ruler/scale.h"

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/zvruler.h"
 
+#include "app/commandline.h"
 #include "app/lineal.h"
 #include "dialogs/about.h"
 #include "dialogs/offset.h"
@@ -17,8 +19,8 @@ namespace {
 // it: prefer X11 through XWayland when it is there and the user chose no platform.
 void preferX11OnWayland()
 {
-    const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland" ||
-                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool wayland =
+        qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (wayland && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -27,6 +29,9 @@ void preferX11OnWayland()
 
 int runZvRuler(int argc, char **argv)
 {
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
     preferX11OnWayland();
     // The pixel scale counts screen pixels and the window's sizes are screen pixels.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -43,11 +48,14 @@ int runZvRuler(int argc, char **argv)
         QCoreApplication::installTranslator(&qtGerman);
 
     const int pixelsPerInch = zvscreen::readPixelsPerInch();
-    TFormLineal formLineal(pixelsPerInch, nullptr, IniFileStore::defaultFileName());
+    TFormLineal formLineal(pixelsPerInch, nullptr,
+                           commandLine.settingsFile.isEmpty() ? IniFileStore::defaultFileName()
+                                                              : commandLine.settingsFile);
 
     // No parent: the dialog is an ordinary window, not kept above the ruler.
-    formLineal.setOffsetDialogFactory(
-        [](TzvXYRul &ruler) -> std::unique_ptr<QWidget> { return std::make_unique<TFormOffset>(ruler); });
+    formLineal.setOffsetDialogFactory([](TzvXYRul &ruler) -> std::unique_ptr<QWidget> {
+        return std::make_unique<TFormOffset>(ruler);
+    });
 
     formLineal.setAboutFactory([pixelsPerInch](TFormLineal *owner) -> QDialog * {
         return new TAboutBox1(pixelsPerInch, owner);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real ruler executable under a private Xvfb with xdotool, as a person would.
 
 Each Session starts its own X server on a free display, optionally a window manager, sets the

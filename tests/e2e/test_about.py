@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 import unittest
 
 from harness import E2EError, Ruler, XServer, _run, wait_until

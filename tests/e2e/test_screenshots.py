@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The README's pictures: the horizontal ruler, the vertical ruler and the open menu.
 
 Each is saved among the test artefacts; with ZV_UPDATE_DOCS=1 also into docs/, to be committed.

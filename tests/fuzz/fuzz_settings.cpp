@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the settings file's parser and editor and to the value decoders, and
 // checks the promises they make: an untouched file comes back byte for byte, a written value
 // reads back, an erased section is gone, every decoded value encodes to text that decodes to it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the Debian package from a release tree of its own and checks what a user would install.
 
 The test build carries AddressSanitizer, and a package made from it would depend on libasan, so
