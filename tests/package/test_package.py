@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import harness  # noqa: E402
@@ -25,13 +26,18 @@ BUILD = os.environ.get("ZV_PACKAGE_BUILD", "")
 VERSION = os.environ.get("ZV_PROJECT_VERSION", "")
 APP_ID = os.environ.get("ZV_APP_ID", "")
 
-ICON_SIZES = (64, 128, 256)
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 EXPECTED_FILES = {
     "usr/bin/zvruler",
     f"usr/share/applications/{APP_ID}.desktop",
     f"usr/share/metainfo/{APP_ID}.metainfo.xml",
     "usr/share/man/man1/zvruler.1.gz",
-    *(f"usr/share/icons/hicolor/{s}x{s}/apps/zvruler.png" for s in ICON_SIZES),
+    "usr/share/man/de/man1/zvruler.1.gz",
+    "usr/share/doc/zvruler/copyright",
+    "usr/share/doc/zvruler/changelog.gz",
+    "usr/share/zvruler/installed",
+    f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+    *(f"usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in ICON_SIZES),
 }
 
 
@@ -42,12 +48,15 @@ def run(args, **kw):
     return r.stdout
 
 
-def png_size(path):
+def png_header(path):
+    """Width, height and whether the pixels carry alpha (RGBA, grey+alpha or a tRNS chunk)."""
     with open(path, "rb") as f:
-        head = f.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
         raise AssertionError(f"{path} is not a PNG")
-    return struct.unpack(">II", head[16:24])
+    width, height, _depth, colour_type = struct.unpack(">IIBB", data[16:26])
+    alpha = colour_type in (4, 6) or b"tRNS" in data[: data.find(b"IDAT")]
+    return width, height, alpha
 
 
 def desktop_entry(path):
@@ -136,12 +145,42 @@ class PackageTest(unittest.TestCase):
         run(["desktop-file-validate", desktop])
         entry = desktop_entry(desktop)
         self.assertTrue(os.path.exists(os.path.join(self.root, "usr/bin", entry["Exec"])))
-        self.assertEqual(entry["Categories"], "Utility;Graphics;")
+        # One main category, so menus list the launcher once.
+        self.assertEqual(entry["Categories"], "Utility;")
         for key in ("Name[de]", "Comment[de]", "Comment", "Name"):
             self.assertTrue(entry.get(key), key)
+
+    def test_icons_at_every_size(self):
+        share = os.path.join(self.root, "usr/share")
+        entry = desktop_entry(os.path.join(share, "applications", f"{APP_ID}.desktop"))
+        # Named by the application's id, as the icon theme and software centres look them up.
+        self.assertEqual(entry["Icon"], APP_ID)
         for size in ICON_SIZES:
-            icon = os.path.join(share, f"icons/hicolor/{size}x{size}/apps/{entry['Icon']}.png")
-            self.assertEqual(png_size(icon), (size, size), icon)
+            with self.subTest(size=size):
+                icon = os.path.join(share, f"icons/hicolor/{size}x{size}/apps/{APP_ID}.png")
+                width, height, alpha = png_header(icon)
+                self.assertEqual((width, height), (size, size), icon)
+                self.assertTrue(alpha, f"{icon} has no alpha channel")
+        svg = ElementTree.parse(os.path.join(share, f"icons/hicolor/scalable/apps/{APP_ID}.svg"))
+        root = svg.getroot()
+        self.assertEqual(root.tag, "{http://www.w3.org/2000/svg}svg")
+        _x, _y, width, height = (float(v) for v in root.get("viewBox").split())
+        self.assertEqual(width, height, "the scalable icon is not square")
+
+    def test_small_icons_are_crisp(self):
+        # Whole-pixel drawings: every pixel either fully transparent or fully opaque, and the
+        # ruler's yellow and the ticks' black both present.
+        if not shutil.which("convert"):
+            self.skipTest("ImageMagick's convert is missing")
+        for size in (16, 22, 24, 32, 48):
+            with self.subTest(size=size):
+                icon = os.path.join(self.root, f"usr/share/icons/hicolor/{size}x{size}/apps/"
+                                    f"{APP_ID}.png")
+                colours = set(run(["convert", icon, "-depth", "8", "txt:-"]).split("\n")[1:])
+                colours = {re.search(r"#[0-9A-F]{8}", line).group(0) for line in colours if line}
+                self.assertLessEqual(colours, {"#00000000", "#FFFF80FF", "#000000FF"}, colours)
+                self.assertIn("#FFFF80FF", colours)
+                self.assertIn("#000000FF", colours)
 
     def test_metainfo_validates_with_the_installed_tree(self):
         metainfo = os.path.join(self.root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
@@ -155,14 +194,75 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(newest, VERSION, "the newest release in the metainfo is not the project's")
         self.assertIn('xml:lang="de"', text)
 
-    def test_manual_page(self):
-        with gzip.open(os.path.join(self.root, "usr/share/man/man1/zvruler.1.gz"), "rt",
-                       encoding="utf-8") as f:
-            page = f.read()
-        self.assertIn(f"zvruler {VERSION}", page.splitlines()[0])
-        for needed in ("Strg+Z", "Strg+T", "Alt+F4", "Doppelklick", "zvruler.ini",
-                       "XDG_CONFIG_HOME"):
-            self.assertIn(needed, page)
+    def test_manual_pages(self):
+        # English is what man shows by default, German what it shows for a German locale.
+        man = os.path.join(self.root, "usr/share/man")
+        cases = {
+            "en": ([], "SYNOPSIS", ("Ctrl+Z", "Ctrl+T", "Alt+F4", "Double click")),
+            "de": (["-L", "de"], "ÜBERSICHT", ("Strg+Z", "Strg+T", "Alt+F4", "Doppelklick")),
+        }
+        for lang, (args, heading, needed) in cases.items():
+            with self.subTest(lang=lang):
+                env = dict(os.environ, MANPATH=man, LANG="C.UTF-8", MANWIDTH="80",
+                           MANROFFSEQ="", MAN_KEEP_FORMATTING="")
+                env.pop("LC_ALL", None)
+                env.pop("LANGUAGE", None)
+                where = run(["man", "-w", *args, "zvruler"], env=env).strip()
+                sub = "man1" if lang == "en" else f"{lang}/man1"
+                self.assertEqual(where, os.path.join(man, sub, "zvruler.1.gz"))
+                r = subprocess.run(["man", "--warnings", "-E", "UTF-8", *args, "zvruler"],
+                                   capture_output=True, text=True, env=env, timeout=60)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(r.stderr, "", "groff warnings")
+                self.assertIn(heading, r.stdout)
+                self.assertIn(f"zvruler {VERSION}", r.stdout.splitlines()[-1])
+                for text in (*needed, "--settings", "--version", "zvruler.ini",
+                             "XDG_CONFIG_HOME", "share/zvruler/installed",
+                             "https://www.gnu.org/licenses/gpl-3.0.html"):
+                    self.assertIn(text, r.stdout)
+
+    def test_copyright_and_changelog(self):
+        doc = os.path.join(self.root, "usr/share/doc/zvruler")
+        with open(os.path.join(doc, "copyright"), encoding="utf-8") as f:
+            copyright_text = f.read()
+        # Machine-readable: the format's header, and every licence named has its text.
+        self.assertTrue(copyright_text.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        named = set(re.findall(r"(?m)^License: (\S+)$", copyright_text))
+        self.assertIn("GPL-3+", named)
+        for licence in named:
+            self.assertRegex(copyright_text, rf"(?m)^License: {re.escape(licence)}\n .+")
+        with gzip.open(os.path.join(doc, "changelog.gz"), "rt", encoding="utf-8") as f:
+            first = f.readline()
+        self.assertRegex(first, rf"^zvruler \({re.escape(VERSION)}\) \S+; urgency=\w+$")
+
+    def test_marker_of_an_installed_copy(self):
+        # Beside bin/ as share/zvruler/installed: the program keeps its settings per user.
+        with open(os.path.join(self.root, "usr/share/zvruler/installed"), encoding="utf-8") as f:
+            text = f.read()
+        self.assertEqual(text.count("\n"), 1, "one line")
+        self.assertIn("XDG_CONFIG_HOME/zvruler/", text)
+
+    def test_lintian_is_clean(self):
+        # Errors and warnings fail; so do infos, which are mended or overridden with a reason.
+        r = subprocess.run(["lintian", "--display-info", "--fail-on", "error,warning",
+                            self.deb], capture_output=True, text=True, timeout=600)
+        tags = [line for line in r.stdout.splitlines() if re.match(r"^[EWI]: ", line)]
+        self.assertEqual(tags, [], r.stdout + r.stderr)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+
+    def test_binary_is_hardened(self):
+        exe = os.path.join(self.root, "usr/bin/zvruler")
+        header = run(["readelf", "-hW", exe])
+        self.assertRegex(header, r"Type:\s+DYN", "not a position-independent executable")
+        dynamic = run(["readelf", "-dW", exe])
+        self.assertRegex(dynamic, r"FLAGS_1\)\s+Flags: .*\bPIE\b")
+        self.assertRegex(dynamic, r"\(FLAGS\)\s+.*\bBIND_NOW\b")
+        segments = run(["readelf", "-lW", exe])
+        self.assertIn("GNU_RELRO", segments)
+        symbols = run(["readelf", "--dyn-syms", "-W", exe])
+        self.assertIn("__stack_chk_fail", symbols, "no stack protector")
+        self.assertRegex(symbols, r"\b__\w+_chk@", "no fortified functions")
 
     def test_installed_program_starts(self):
         # The harness copies the executable to a directory of its own and starts it under Xvfb.
