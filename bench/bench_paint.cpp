@@ -31,6 +31,7 @@ public:
         m_p.setFont(m_font);
     }
     int fontHeight() const override { return m_height; }
+    int textWidth(QStringView text) override { return m_metrics.horizontalAdvance(text.toString()); }
 
 protected:
     void drawLine(QPoint from, QPoint to) override

@@ -251,11 +251,12 @@ void TestPaint::labelAnchors_data()
                                            << QPoint(102, 13) << QPoint(2, 13);
     QTest::newRow("V-right") << "V-right" << -11 << QPoint(27, 100) << QPoint(7, 100)
                              << QPoint(7, 86) << QPoint(7, -3);
+    // From the left edge, 6 before the tick's end: "100" (18 wide) would end at 32 and so moves
+    // in to end at 27; the caption, as wide, too.
     QTest::newRow("V-left: caption one font height lower")
-        << "V-left" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(14, 86)
-        << QPoint(14, -3);
+        << "V-left" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(9, 86) << QPoint(9, -3);
     QTest::newRow("V-none draws as V-left") << "V-none" << -11 << QPoint(0, 100) << QPoint(20, 100)
-                                            << QPoint(14, 86) << QPoint(14, -3);
+                                            << QPoint(9, 86) << QPoint(9, -3);
     QTest::newRow("H-bottom, positive font height: below the tick end")
         << "H-bottom" << 11 << QPoint(100, 27) << QPoint(100, 7) << QPoint(102, 12)
         << QPoint(2, 12);

@@ -119,6 +119,12 @@ void QPainterCanvas::drawLine(QPoint from, QPoint to)
     m_painter.setPen(m_textColor);
 }
 
+int QPainterCanvas::textWidth(QStringView text)
+{
+    return m_cache ? m_cache->get(m_font, m_metrics, text).width
+                   : m_metrics.horizontalAdvance(text.toString());
+}
+
 int QPainterCanvas::drawText(QPoint topLeft, QStringView text)
 {
     const TextLayoutCache::Entry *cached = m_cache ? &m_cache->get(m_font, m_metrics, text) : nullptr;

@@ -32,6 +32,8 @@ public:
     virtual void setBrushClear() = 0;
     virtual void setFont(const TFont &font) = 0;
     virtual int fontHeight() const = 0;
+    // The width TextOut would advance the pen by, without drawing.
+    virtual int textWidth(QStringView text) = 0;
 
     void moveTo(int x, int y) { m_pen = QPoint(x, y); }
     void lineTo(int x, int y);
@@ -76,6 +78,7 @@ public:
     void setBrushClear() override;
     void setFont(const TFont &font) override;
     int fontHeight() const override { return m_fontHeight; }
+    int textWidth(QStringView text) override;
 
 protected:
     void drawLine(QPoint from, QPoint to) override;
@@ -117,6 +120,7 @@ public:
     void setBrushClear() override;
     void setFont(const TFont &font) override;
     int fontHeight() const override { return m_font.height(); }
+    int textWidth(QStringView text) override { return m_width(text); }
 
     const std::vector<Call> &calls() const { return m_calls; }
     std::vector<Call> calls(Op op) const;
