@@ -182,8 +182,10 @@ void TestAbout::resolutionLabel()
     QCOMPARE(label2->text(), QString::number(ppi));
     QCOMPARE(label3->text(), QStringLiteral("DPI"));
     // The design's places at 96 pixels per inch, grown with the resolution.
-    QCOMPARE(label2->pos(), QPoint(zvscreen::scaledLength(40, ppi), zvscreen::scaledLength(36, ppi)));
-    QCOMPARE(label3->pos(), QPoint(zvscreen::scaledLength(40, ppi), zvscreen::scaledLength(50, ppi)));
+    QCOMPARE(label2->pos(),
+             QPoint(zvscreen::scaledLength(40, ppi), zvscreen::scaledLength(36, ppi)));
+    QCOMPARE(label3->pos(),
+             QPoint(zvscreen::scaledLength(40, ppi), zvscreen::scaledLength(50, ppi)));
     QVERIFY2(label2->width() >= label2->fontMetrics().horizontalAdvance(label2->text()),
              "the number is cut");
     // Both stand over the picture, not under it.
@@ -484,7 +486,8 @@ void TestAbout::hoverTurnsRedUntilPointerLeaves()
     QCOMPARE(label->textColor(), QColor(Qt::blue));
     QVERIFY(!label->isHighlighted());
     if (way == "drag")
-        QTest::mouseRelease(label, Qt::LeftButton, {}, label->rect().bottomRight() + QPoint(30, 30));
+        QTest::mouseRelease(label, Qt::LeftButton, {},
+                            label->rect().bottomRight() + QPoint(30, 30));
 }
 
 void TestAbout::urlLabelClick_data()

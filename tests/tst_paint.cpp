@@ -255,8 +255,8 @@ void TestPaint::labelAnchors_data()
     // in to end at 27; the caption, as wide, too.
     QTest::newRow("V-left: caption one font height lower")
         << "V-left" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(9, 86) << QPoint(9, -3);
-    QTest::newRow("V-none draws as V-left") << "V-none" << -11 << QPoint(0, 100) << QPoint(20, 100)
-                                            << QPoint(9, 86) << QPoint(9, -3);
+    QTest::newRow("V-none draws as V-left")
+        << "V-none" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(9, 86) << QPoint(9, -3);
     QTest::newRow("H-bottom, positive font height: below the tick end")
         << "H-bottom" << 11 << QPoint(100, 27) << QPoint(100, 7) << QPoint(102, 12)
         << QPoint(2, 12);

@@ -155,7 +155,8 @@ void TAboutBox1::placePicture()
     // A pixel picture stays sharp only at whole multiples of its size: the largest that fits the
     // scaled place, centred in it.
     const QRect place = m_ui->ProgramIcon->geometry();
-    const int factor = std::max(1, std::min(place.width(), place.height()) / zvpicture::PictureSize);
+    const int factor =
+        std::max(1, std::min(place.width(), place.height()) / zvpicture::PictureSize);
     const int side = factor * zvpicture::PictureSize;
     QImage picture = zvpicture::programPicture();
     if (factor > 1)

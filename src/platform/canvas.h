@@ -32,8 +32,11 @@ public:
     virtual void setBrushClear() = 0;
     virtual void setFont(const TFont &font) = 0;
     virtual int fontHeight() const = 0;
-    // The width TextOut would advance the pen by, without drawing.
-    virtual int textWidth(QStringView text) = 0;
+    // How far right of its x a text reaches: the pen's advance, or its ink and one clear pixel
+    // beyond, whichever is further. A text placed to end at an edge leaves the edge free.
+    virtual int textExtent(QStringView text) = 0;
+    // How far TextOut moves the pen.
+    virtual int textAdvance(QStringView text) = 0;
 
     void moveTo(int x, int y) { m_pen = QPoint(x, y); }
     void lineTo(int x, int y);
@@ -49,6 +52,11 @@ private:
     QPoint m_pen;
 };
 
+namespace zvcanvas {
+// TCanvas::textExtent for a text in a font.
+int textExtent(const QFontMetrics &metrics, const QString &text);
+} // namespace zvcanvas
+
 // Laid-out texts kept between paints, so digits are not shaped afresh at every paint.
 class TextLayoutCache
 {
@@ -57,6 +65,7 @@ public:
     {
         QStaticText layout;
         int width;
+        int extent;
     };
     const Entry &get(const QFont &font, const QFontMetrics &metrics, QStringView text);
 
@@ -78,7 +87,8 @@ public:
     void setBrushClear() override;
     void setFont(const TFont &font) override;
     int fontHeight() const override { return m_fontHeight; }
-    int textWidth(QStringView text) override;
+    int textExtent(QStringView text) override;
+    int textAdvance(QStringView text) override;
 
 protected:
     void drawLine(QPoint from, QPoint to) override;
@@ -120,7 +130,9 @@ public:
     void setBrushClear() override;
     void setFont(const TFont &font) override;
     int fontHeight() const override { return m_font.height(); }
-    int textWidth(QStringView text) override { return m_width(text); }
+    // As wide as the text, its ink lying within.
+    int textExtent(QStringView text) override { return m_width(text); }
+    int textAdvance(QStringView text) override { return m_width(text); }
 
     const std::vector<Call> &calls() const { return m_calls; }
     std::vector<Call> calls(Op op) const;

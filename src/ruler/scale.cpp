@@ -82,10 +82,10 @@ void drawScale(TCanvas &canvas, const ScaleInput &in)
 
     // The far edge a label must not cross: across a vertical ruler always, along a horizontal
     // one only for a label whose tick stands inside (others are clipped away whole).
-    auto keepInside = [&](long long x, long long tick, long long textWidth) {
+    auto keepInside = [&](long long x, long long tick, long long extent) {
         if (in.hRuler && (tick < 0 || tick >= width))
             return x;
-        return x + textWidth > width ? width - textWidth : x;
+        return x + extent > width ? width - extent : x;
     };
 
     const QString caption = QString::fromLatin1(table.caption);
@@ -127,17 +127,18 @@ void drawScale(TCanvas &canvas, const ScaleInput &in)
 
         if (index > 0 && index % table.majorPeriod == 0) {
             const QString number = QString::number(index / table.majorPeriod);
-            const long long textWidth =
-                canvas.textWidth(number) + (table.hundreds ? canvas.textWidth(hundreds) : 0);
-            canvas.textOut(clampCoord(keepInside(labelX, c, textWidth)), clampCoord(labelY),
-                           number);
+            // "00" follows at the pen, so the number counts with its advance.
+            const long long extent = table.hundreds
+                                         ? canvas.textAdvance(number) + canvas.textExtent(hundreds)
+                                         : canvas.textExtent(number);
+            canvas.textOut(clampCoord(keepInside(labelX, c, extent)), clampCoord(labelY), number);
             if (table.hundreds) {
                 const QPoint pen = canvas.penPos();
                 canvas.textOut(pen.x(), pen.y(), hundreds);
             }
         }
         if (index == 0) {
-            const long long x = keepInside(labelX, c, canvas.textWidth(caption));
+            const long long x = keepInside(labelX, c, canvas.textExtent(caption));
             if (in.hRuler)
                 canvas.textOut(clampCoord(x), clampCoord(labelY), caption);
             else
