@@ -32,6 +32,14 @@ public:
         m_p.setFont(m_font);
     }
     int fontHeight() const override { return m_height; }
+    int textExtent(QStringView text) override
+    {
+        return zvcanvas::textExtent(m_metrics, text.toString());
+    }
+    int textAdvance(QStringView text) override
+    {
+        return m_metrics.horizontalAdvance(text.toString());
+    }
 
 protected:
     void drawLine(QPoint from, QPoint to) override

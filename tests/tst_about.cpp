@@ -182,8 +182,11 @@ void TestAbout::resolutionLabel()
     QVERIFY(label2 && label3);
     QCOMPARE(label2->text(), QString::number(ppi));
     QCOMPARE(label3->text(), QStringLiteral("DPI"));
-    QCOMPARE(label2->pos(), QPoint(40, 36));
-    QCOMPARE(label3->pos(), QPoint(40, 50));
+    // The design's places at 96 pixels per inch, grown with the resolution.
+    QCOMPARE(label2->pos(),
+             QPoint(zvscreen::scaledLength(40, ppi), zvscreen::scaledLength(36, ppi)));
+    QCOMPARE(label3->pos(),
+             QPoint(zvscreen::scaledLength(40, ppi), zvscreen::scaledLength(50, ppi)));
     QVERIFY2(label2->width() >= label2->fontMetrics().horizontalAdvance(label2->text()),
              "the number is cut");
     // Both stand over the picture, not under it.
@@ -411,37 +414,81 @@ void TestAbout::linkRows()
     }
 }
 
+namespace {
+// Counts the timer events a widget receives.
+class TimerEventCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
 void TestAbout::hoverTurnsRedUntilPointerLeaves_data()
 {
-    QTest::addColumn<bool>("leaveTheBox");
-    QTest::newRow("pointer moves on inside the panel") << false;
-    QTest::newRow("pointer leaves the box") << true;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("pointer moves on inside the panel") << "panel";
+    QTest::newRow("pointer jumps out of the box") << "away";
+    QTest::newRow("another window takes the activation") << "deactivate";
+    QTest::newRow("dragged out with the button held") << "drag";
 }
 
+// Entering and leaving are events: nothing wakes while the pointer rests on a link, and the
+// colour is blue again as soon as the leaving has been delivered, however it happened.
 void TestAbout::hoverTurnsRedUntilPointerLeaves()
 {
-    QFETCH(bool, leaveTheBox);
+    QFETCH(QString, way);
     TAboutBox1 box(96);
+    QCursor::setPos(box.frameGeometry().bottomRight() + QPoint(400, 400));
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
     auto *label = box.findChild<UrlLabel *>(QStringLiteral("UrlLabel3"));
     QVERIFY(label);
     QCOMPARE(label->textColor(), QColor(Qt::blue));
     QVERIFY(label->font().underline());
     QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
 
+    TimerEventCounter timers;
+    label->installEventFilter(&timers);
     QCursor::setPos(label->mapToGlobal(label->rect().center()));
-    QTRY_COMPARE(label->textColor(), QColor(Qt::red));
-    // The timer keeps finding the pointer over the label.
-    QTest::qWait(3 * UrlLabel::HoverCheckInterval);
+    QCoreApplication::processEvents();
     QCOMPARE(label->textColor(), QColor(Qt::red));
     QVERIFY(label->isHighlighted());
+    // Resting on the link: still red, and no timer fires for it.
+    QTest::qWait(300);
+    QCOMPARE(label->textColor(), QColor(Qt::red));
+    QCOMPARE(timers.count, 0);
 
-    const QPoint away = leaveTheBox ? box.frameGeometry().bottomRight() + QPoint(40, 40)
-                                    : label->parentWidget()->mapToGlobal(QPoint(150, 90));
-    QCursor::setPos(away);
-    QTRY_COMPARE_WITH_TIMEOUT(label->textColor(), QColor(Qt::blue), 1000);
+    QWidget other;
+    if (way == "panel") {
+        QCursor::setPos(label->parentWidget()->mapToGlobal(QPoint(150, 90)));
+    } else if (way == "away") {
+        QCursor::setPos(box.frameGeometry().bottomRight() + QPoint(40, 40));
+    } else if (way == "deactivate") {
+        // The pointer stays where it is; the other window comes up elsewhere.
+        other.setGeometry(box.frameGeometry().right() + 20, 0, 50, 50);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    } else {
+        QTest::mousePress(label, Qt::LeftButton, {}, label->rect().center());
+        QTest::mouseMove(label, label->rect().bottomRight() + QPoint(30, 30));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(label->textColor(), QColor(Qt::blue));
     QVERIFY(!label->isHighlighted());
+    if (way == "drag")
+        QTest::mouseRelease(label, Qt::LeftButton, {},
+                            label->rect().bottomRight() + QPoint(30, 30));
 }
 
 void TestAbout::urlLabelClick_data()

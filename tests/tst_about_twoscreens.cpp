@@ -30,8 +30,8 @@ void TestAboutTwoScreens::centredAcrossBothScreens()
     QVERIFY(QTest::qWaitForWindowExposed(&box));
 
     QCOMPARE(box.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("120"));
-    // No frame on this desktop: the outer size is the client size.
-    QCOMPARE(box.frameGeometry(), QRect(1767, 433, 305, 213));
+    // No frame on this desktop: the outer size is the client size, 305 x 213 grown by 120 / 96.
+    QCOMPARE(box.frameGeometry(), QRect(1729, 407, 381, 266));
     QVERIFY(box.frameGeometry().contains(QPoint(1919, 500)));
     QVERIFY(box.frameGeometry().contains(QPoint(1920, 500)));
 }

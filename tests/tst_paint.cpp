@@ -5,9 +5,12 @@
 #include "ruler/zvxyrul.h"
 #include "testsupport.h"
 
+#include <limits>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <limits>
 
 // The scale's picture as canvas calls: tick positions, lengths, labels and their anchors.
 class TestPaint : public QObject
@@ -35,6 +38,7 @@ private Q_SLOTS:
     void realCanvasLeavesOutEndPoint();
     void extremeValuesStaySafe_data();
     void extremeValuesStaySafe();
+    void at96OnlyCutLabelsMove();
 };
 
 namespace {
@@ -252,11 +256,12 @@ void TestPaint::labelAnchors_data()
                                            << QPoint(102, 13) << QPoint(2, 13);
     QTest::newRow("V-right") << "V-right" << -11 << QPoint(27, 100) << QPoint(7, 100)
                              << QPoint(7, 86) << QPoint(7, -3);
+    // From the left edge, 6 before the tick's end: "100" (18 wide) would end at 32 and so moves
+    // in to end at 27; the caption, as wide, too.
     QTest::newRow("V-left: caption one font height lower")
-        << "V-left" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(14, 86)
-        << QPoint(14, -3);
-    QTest::newRow("V-none draws as V-left") << "V-none" << -11 << QPoint(0, 100) << QPoint(20, 100)
-                                            << QPoint(14, 86) << QPoint(14, -3);
+        << "V-left" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(9, 86) << QPoint(9, -3);
+    QTest::newRow("V-none draws as V-left")
+        << "V-none" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(9, 86) << QPoint(9, -3);
     QTest::newRow("H-bottom, positive font height: below the tick end")
         << "H-bottom" << 11 << QPoint(100, 27) << QPoint(100, 7) << QPoint(102, 12)
         << QPoint(2, 12);
@@ -456,6 +461,167 @@ void TestPaint::extremeValuesStaySafe()
             }
         }
     }
+}
+
+namespace {
+// The 96-ppi cases whose paint calls are kept, and how they are written down.
+struct Case96
+{
+    QString name;
+    zvscale::ScaleInput in;
+};
+
+QList<Case96> cases96()
+{
+    QList<Case96> out;
+    const char *unitNames[] = {"cm", "inch", "pixel", "pica"};
+    const char *stateNames[] = {"H-bottom", "H-top", "V-right", "V-left"};
+    for (int unit = 0; unit < 4; ++unit) {
+        for (int state = 0; state < 4; ++state) {
+            const bool h = state < 2;
+            for (int length : {h ? 422 : 422, h ? 1920 : 1080}) {
+                for (int offset : {0, -100, 37}) {
+                    zvscale::ScaleInput in;
+                    in.units = TUnits(unit);
+                    in.hRuler = h;
+                    in.positionH = state == 0   ? TPositionH::alhBottom
+                                   : state == 1 ? TPositionH::alhTop
+                                                : TPositionH::alhNone;
+                    in.positionV = state == 2   ? TPositionV::alvRight
+                                   : state == 3 ? TPositionV::alvLeft
+                                                : TPositionV::alvNone;
+                    in.width = h ? length : 27;
+                    in.height = h ? 27 : length;
+                    in.offset = offset;
+                    out.append(
+                        {QStringLiteral("%1 %2 %3 offset %4")
+                             .arg(QLatin1String(unitNames[unit]), QLatin1String(stateNames[state]))
+                             .arg(length)
+                             .arg(offset),
+                         in});
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// One line per case: its name, a digest of the tick lines, then every text call.
+QString describeCalls(const QString &name, const std::vector<RecordingCanvas::Call> &calls)
+{
+    QCryptographicHash lines(QCryptographicHash::Sha1);
+    QStringList texts;
+    for (const auto &c : calls) {
+        if (c.op == RecordingCanvas::Op::Line)
+            lines.addData(QStringLiteral("%1,%2,%3,%4;")
+                              .arg(c.a.x())
+                              .arg(c.a.y())
+                              .arg(c.b.x())
+                              .arg(c.b.y())
+                              .toLatin1());
+        else if (c.op == RecordingCanvas::Op::Text)
+            texts.append(QStringLiteral("%1 %2 %3").arg(c.a.x()).arg(c.a.y()).arg(c.text));
+    }
+    return name + QLatin1Char('|') + QString::fromLatin1(lines.result().toHex()) +
+           QLatin1Char('|') + texts.join(QLatin1Char(';'));
+}
+
+// Records with the real font's advances and extents, as the painting canvas measures them.
+class FontCanvas : public RecordingCanvas
+{
+public:
+    explicit FontCanvas(const QFontMetrics &metrics)
+        : RecordingCanvas(
+              [&metrics](QStringView t) { return metrics.horizontalAdvance(t.toString()); }),
+          m_metrics(metrics)
+    {}
+    int textExtent(QStringView text) override
+    {
+        return zvcanvas::textExtent(m_metrics, text.toString());
+    }
+
+private:
+    const QFontMetrics &m_metrics;
+};
+} // namespace
+
+// At 96 pixels per inch the picture is the one recorded before numbers were kept from the far
+// edge: the same tick lines and texts, and the same places for every label except those that
+// ran past the far edge, which now end at it (their "00" following at the pen).
+void TestPaint::at96OnlyCutLabelsMove()
+{
+    QFile file(QStringLiteral(ZV_TEST_DATA_DIR "/paint96.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList before;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (!line.isEmpty() && !line.startsWith('#'))
+            before.append(QString::fromUtf8(line));
+
+    TFont font(96);
+    font.setName(QStringLiteral("Arial"));
+    font.setSize(8);
+    const QFontMetrics metrics(font.toQFont());
+    const QList<Case96> cases = cases96();
+    QCOMPARE(before.size(), cases.size());
+    QStringList moved;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case96 &c = cases[i];
+        FontCanvas canvas(metrics);
+        canvas.setFont(font);
+        zvscale::drawScale(canvas, c.in);
+        const QStringList was = before[i].split(QLatin1Char('|'));
+        const QStringList now = describeCalls(c.name, canvas.calls()).split(QLatin1Char('|'));
+        QCOMPARE(now[0], was[0]);
+        QVERIFY2(now[1] == was[1], qPrintable(c.name + ": tick lines differ"));
+        const QStringList oldTexts = was[2].split(QLatin1Char(';'));
+        const QStringList newTexts = now[2].split(QLatin1Char(';'));
+        QCOMPARE(newTexts.size(), oldTexts.size());
+        const auto lines = canvas.calls(RecordingCanvas::Op::Line);
+        const auto texts = canvas.calls(RecordingCanvas::Op::Text);
+        // The tick each text belongs to: the last line drawn before it.
+        QList<int> ticks;
+        {
+            int tick = 0;
+            for (const auto &call : canvas.calls()) {
+                if (call.op == RecordingCanvas::Op::Line)
+                    tick = c.in.hRuler ? call.a.x() : call.a.y();
+                else if (call.op == RecordingCanvas::Op::Text)
+                    ticks.append(tick);
+            }
+        }
+        const int width = c.in.width;
+        for (qsizetype t = 0; t < newTexts.size(); ++t) {
+            if (newTexts[t] == oldTexts[t])
+                continue;
+            const QStringList o = oldTexts[t].split(QLatin1Char(' '));
+            const QString &text = texts[size_t(t)].text;
+            const QString where = c.name + QStringLiteral(": \"%1\" from %2").arg(text, o[0]);
+            QVERIFY2(o[1].toInt() == texts[size_t(t)].a.y() && o[2] == text, qPrintable(where));
+            const bool followsNumber =
+                text == QLatin1String("00") && t > 0 &&
+                texts[size_t(t)].a.x() == texts[size_t(t - 1)].a.x() +
+                                              metrics.horizontalAdvance(texts[size_t(t - 1)].text);
+            if (followsNumber && newTexts[t - 1] != oldTexts[t - 1])
+                continue;
+            const bool withHundreds = t + 1 < newTexts.size() &&
+                                      texts[size_t(t + 1)].text == QLatin1String("00") &&
+                                      text != QLatin1String("00");
+            const int extent = withHundreds
+                                   ? metrics.horizontalAdvance(text) +
+                                         zvcanvas::textExtent(metrics, QStringLiteral("00"))
+                                   : zvcanvas::textExtent(metrics, text);
+            QVERIFY2(o[0].toInt() + extent > width, qPrintable(where + " was not cut"));
+            QVERIFY2(!c.in.hRuler || (ticks[t] >= 0 && ticks[t] < width),
+                     qPrintable(where + " belongs to a tick outside"));
+            QVERIFY2(texts[size_t(t)].a.x() + extent == width,
+                     qPrintable(where + " does not end at the edge"));
+            moved.append(where + QStringLiteral(" to %1").arg(texts[size_t(t)].a.x()));
+        }
+    }
+    // Of these cases: every label of a ruler with ticks on the left; on the right the captions
+    // "Inch" and "pica" and the four-digit numbers; along a horizontal ruler the last number
+    // where it ran past the end ("11" cm on 422 pixels, "1900" on 1920).
+    QVERIFY2(moved.size() == 247, qPrintable(moved.join(QLatin1Char('\n'))));
 }
 
 ZV_TEST_MAIN(TestPaint)

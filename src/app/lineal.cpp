@@ -18,7 +18,8 @@
 #include <utility>
 
 namespace {
-// The ruler's thickness in screen pixels; it does not grow with the resolution.
+// Lengths in pixels at 96 pixels per inch; they grow with the desktop's resolution.
+// The ruler's thickness across the scale.
 constexpr int Thickness = 27;
 constexpr int FramedHorizontalHeight = 54; // outer height with the tool-window frame
 constexpr int FramedVerticalWidth = 35;    // outer width with the tool-window frame
@@ -96,14 +97,14 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
 
     zvXYRul1 = new TzvXYRul(pixelsPerInch, this);
     zvXYRul1->setObjectName(QStringLiteral("zvXYRul1"));
-    zvXYRul1->setGeometry(0, 0, DesignWidth, DesignHeight);
+    zvXYRul1->setGeometry(0, 0, scaled(DesignWidth), scaled(DesignHeight));
     zvXYRul1->setToolTip(QStringLiteral("Menü: Rechte Maustaste."));
     zvXYRul1->setPositionH(TPositionH::alhBottom);
     zvXYRul1->setPositionV(TPositionV::alvNone);
     zvXYRul1->setUnits(TUnits::unPixel);
     zvXYRul1->setOffset(0);
     zvXYRul1->setOffsetUnit(TOffsetUnits::unOnePixel);
-    resize(DesignWidth, DesignHeight);
+    resize(scaled(DesignWidth), scaled(DesignHeight));
 
     buildMenu();
     m_frameWatch.setInterval(FrameCheckInterval);
@@ -273,9 +274,9 @@ void TFormLineal::FormCreate()
 void TFormLineal::FormResize()
 {
     if (item(QStringLiteral("Vertikal"))->checked())
-        setFormWidth(m_framed ? FramedVerticalWidth : Thickness);
+        setFormWidth(scaled(m_framed ? FramedVerticalWidth : Thickness));
     else
-        setFormHeight(m_framed ? FramedHorizontalHeight : Thickness);
+        setFormHeight(scaled(m_framed ? FramedHorizontalHeight : Thickness));
 }
 
 void TFormLineal::UpdateUnitChecks()
@@ -317,7 +318,8 @@ void TFormLineal::OffsetClick()
         m_offsetDialog = m_offsetFactory(*zvXYRul1);
     if (!m_offsetDialog)
         return;
-    m_offsetDialog->move(formLeft() + OffsetDialogDistance, formTop() + OffsetDialogDistance);
+    const int distance = scaled(OffsetDialogDistance);
+    m_offsetDialog->move(formLeft() + distance, formTop() + distance);
     QCoreApplication::processEvents();
     m_offsetDialog->show();
     m_offsetDialog->raise();
@@ -397,11 +399,11 @@ void TFormLineal::TitelClick()
     m_framed = titel->checked();
     applyWindowFlags();
     if (item(QStringLiteral("Vertikal"))->checked())
-        outer.setWidth(m_framed ? FramedVerticalWidth : Thickness);
+        outer.setWidth(scaled(m_framed ? FramedVerticalWidth : Thickness));
     else
-        outer.setHeight(m_framed ? FramedHorizontalHeight : Thickness);
-    outer.translate(m_framed ? QPoint(-FrameShiftLeft, -FrameShiftUp)
-                             : QPoint(FrameShiftLeft, FrameShiftUp));
+        outer.setHeight(scaled(m_framed ? FramedHorizontalHeight : Thickness));
+    const QPoint shift(scaled(FrameShiftLeft), scaled(FrameShiftUp));
+    outer.translate(m_framed ? -shift : shift);
     keepOuterGeometry(outer);
 }
 
@@ -450,14 +452,15 @@ void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
     if (corner != frameGeometry().topLeft())
         move(corner);
 
-    if (formTop() < -SnapThreshold) {
+    const int snapThreshold = scaled(SnapThreshold);
+    if (formTop() < -snapThreshold) {
         item(QStringLiteral("Vertikal"))->setChecked(true);
         VertikalClick();
         setFormTop(0);
         setFormLeft(0);
         setFormWidth(m_desktop().width());
     }
-    if (formLeft() < -SnapThreshold) {
+    if (formLeft() < -snapThreshold) {
         item(QStringLiteral("Vertikal"))->setChecked(false);
         VertikalClick();
         setFormTop(0);

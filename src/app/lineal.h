@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/screen.h"
 #include "ruler/zvxyrul.h"
 
 #include <QDialog>
@@ -103,6 +104,8 @@ private:
     void applyOuterGeometry(const QRect &outer);
     void checkFrameMargins();
     QMargins frameMargins() const;
+    // A length given in pixels at 96 pixels per inch, at the desktop's resolution.
+    int scaled(int length96) const { return zvscreen::scaledLength(length96, m_pixelsPerInch); }
 
     int m_pixelsPerInch;
     TzvXYRul *zvXYRul1;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/about.h"
 
+#include "dialogs/designscale.h"
 #include "dialogs/programpicture.h"
 #include "platform/screen.h"
 #include "ui_about.h"
@@ -53,12 +54,13 @@ QFont pixelFont(int pixelSize, bool bold)
 }
 
 // A green check mark, the usual sign on an OK button.
-QIcon okGlyph()
+QIcon okGlyph(int size)
 {
-    QPixmap pixmap(GlyphSize, GlyphSize);
+    QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(qreal(size) / GlyphSize, qreal(size) / GlyphSize);
     QPen pen(QColor(0, GlyphGreen, 0), 2.5);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -73,28 +75,32 @@ QIcon okGlyph()
 
 } // namespace
 
-TAboutBox1::TAboutBox1(int pixelsPerInch, QWidget *parent, UrlLabel::Handlers linkHandlers)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TAboutBox1>()), m_pixelsPerInch(pixelsPerInch)
+TAboutBox1::TAboutBox1(int pixelsPerInch, QWidget *parent, UrlLabel::Handlers linkHandlers,
+                       int logicalPixelsPerInch)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TAboutBox1>()), m_pixelsPerInch(pixelsPerInch),
+      m_logicalPixelsPerInch(logicalPixelsPerInch > 0 ? logicalPixelsPerInch : pixelsPerInch)
 {
     m_ui->setupUi(this);
+    zvdesign::scaleDesignedGeometry(this, m_logicalPixelsPerInch);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
-    setFont(pixelFont(BoxFontPixelSize, true));
+    setFixedSize(scaled(ClientWidth), scaled(ClientHeight));
+    setFont(pixelFont(scaled(BoxFontPixelSize), true));
 
     QPalette panel = m_ui->Panel1->palette();
     panel.setColor(QPalette::Window, QColor(PanelGrey, PanelGrey, PanelGrey));
     m_ui->Panel1->setPalette(panel);
 
-    m_ui->ProgramIcon->setPixmap(QPixmap::fromImage(zvpicture::programPicture()));
+    placePicture();
 
-    m_ui->OvcLabel1->setFont(pixelFont(TitlePixelSize, true));
+    m_ui->OvcLabel1->setFont(pixelFont(scaled(TitlePixelSize), true));
+    m_ui->OvcLabel1->setDepth(scaled(Label3D::DefaultDepth));
     // The face stands 10 pixels in; where the font runs wider than the design's, the label
     // grows rather than cutting the last letter.
     m_ui->OvcLabel1->resize(std::max(m_ui->OvcLabel1->width(), m_ui->OvcLabel1->sizeHint().width()),
                             m_ui->OvcLabel1->height());
 
-    const QFont bold = pixelFont(BoldFontPixelSize, true);
+    const QFont bold = pixelFont(scaled(BoldFontPixelSize), true);
     m_ui->Version->setFont(bold);
     QPalette black = m_ui->Version->palette();
     black.setColor(QPalette::WindowText, Qt::black);
@@ -106,14 +112,16 @@ TAboutBox1::TAboutBox1(int pixelsPerInch, QWidget *parent, UrlLabel::Handlers li
 
     m_ui->OKButton->setFont(bold);
     m_ui->OKButton->setPalette(black);
-    m_ui->OKButton->setIcon(okGlyph());
+    m_ui->OKButton->setIcon(okGlyph(scaled(GlyphSize)));
+    if (scaled(GlyphSize) != GlyphSize)
+        m_ui->OKButton->setIconSize(QSize(scaled(GlyphSize), scaled(GlyphSize)));
     connect(m_ui->OKButton, &QPushButton::clicked, this, &TAboutBox1::OKButtonClick);
 
     createLinks(linkHandlers);
     // The resolution stands over the picture, so it is raised above everything in the panel.
     m_ui->Label2->raise();
     m_ui->Label3->raise();
-    m_ui->Label3->resize(m_ui->Label3->sizeHint().width(), LabelHeight);
+    m_ui->Label3->resize(m_ui->Label3->sizeHint().width(), scaled(LabelHeight));
 
     FormCreate();
     m_ui->OKButton->setFocus();
@@ -135,7 +143,28 @@ QPoint TAboutBox1::desktopCentre(QSize desktop, QSize outer)
 void TAboutBox1::FormCreate()
 {
     m_ui->Label2->setText(QString::number(m_pixelsPerInch));
-    m_ui->Label2->resize(m_ui->Label2->sizeHint().width(), LabelHeight);
+    m_ui->Label2->resize(m_ui->Label2->sizeHint().width(), scaled(LabelHeight));
+}
+
+int TAboutBox1::scaled(int length96) const
+{
+    return zvscreen::scaledLength(length96, m_logicalPixelsPerInch);
+}
+
+void TAboutBox1::placePicture()
+{
+    // A pixel picture stays sharp only at whole multiples of its size: the largest that fits the
+    // scaled place, centred in it.
+    const QRect place = m_ui->ProgramIcon->geometry();
+    const int factor =
+        std::max(1, std::min(place.width(), place.height()) / zvpicture::PictureSize);
+    const int side = factor * zvpicture::PictureSize;
+    QImage picture = zvpicture::programPicture();
+    if (factor > 1)
+        picture = picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    m_ui->ProgramIcon->setGeometry(place.x() + (place.width() - side) / 2,
+                                   place.y() + (place.height() - side) / 2, side, side);
+    m_ui->ProgramIcon->setPixmap(QPixmap::fromImage(picture));
 }
 
 void TAboutBox1::OKButtonClick()
@@ -176,16 +205,19 @@ void TAboutBox1::createLinks(const UrlLabel::Handlers &handlers)
             auto *label = new UrlLabel(QString::fromUtf8(link.caption),
                                        QString::fromUtf8(link.target), handlers, panel);
             label->setObjectName(QStringLiteral("UrlLabel%1").arg(row * LinksPerRow + i + 1));
-            label->resize(label->sizeHint().width(), LinkHeight);
+            QFont linkFont = label->font();
+            linkFont.setPixelSize(scaled(linkFont.pixelSize()));
+            label->setFont(linkFont);
+            label->resize(label->sizeHint().width(), scaled(LinkHeight));
             used += label->width();
             labels[i] = label;
         }
         // The row spreads from the left margin to the right one with equal gaps.
-        const int free = panel->width() - 2 * LinkRowMargin - used;
+        const int free = panel->width() - 2 * scaled(LinkRowMargin) - used;
         const int gap = std::max(0, free / (LinksPerRow - 1));
-        int left = LinkRowMargin;
+        int left = scaled(LinkRowMargin);
         for (UrlLabel *label : labels) {
-            label->move(left, LinkRowTops[row]);
+            label->move(left, scaled(LinkRowTops[row]));
             left += label->width() + gap;
         }
     }

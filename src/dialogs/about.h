@@ -27,10 +27,14 @@ class TAboutBox1 : public QDialog
     Q_OBJECT
 
 public:
+    // The client size at 96 pixels per inch; it grows with the desktop's resolution.
     static constexpr int ClientWidth = 305;
     static constexpr int ClientHeight = 213;
 
-    TAboutBox1(int pixelsPerInch, QWidget *parent = nullptr, UrlLabel::Handlers linkHandlers = {});
+    // `pixelsPerInch` is the figure shown; the box's sizes follow `logicalPixelsPerInch`, the
+    // desktop's resolution, which is the same figure unless given.
+    TAboutBox1(int pixelsPerInch, QWidget *parent = nullptr, UrlLabel::Handlers linkHandlers = {},
+               int logicalPixelsPerInch = 0);
     ~TAboutBox1() override;
 
     // The links shown, first row then second row.
@@ -54,11 +58,14 @@ protected:
 private:
     void FormCreate();
     void createLinks(const UrlLabel::Handlers &handlers);
+    void placePicture();
+    int scaled(int length96) const;
     void centreOnDesktop();
     void release();
 
     std::unique_ptr<Ui::TAboutBox1> m_ui;
     int m_pixelsPerInch;
+    int m_logicalPixelsPerInch;
     bool m_centred = false;
     bool m_inExec = false;
     bool m_releaseRequested = false;

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/offset.h"
 
+#include "dialogs/designscale.h"
 #include "platform/colorvalue.h"
 #include "platform/handlerguard.h"
 #include "platform/intconv.h"
+#include "platform/screen.h"
 #include "ruler/zvxyrul.h"
 #include "ui_offset.h"
 
 #include <algorithm>
 
 namespace {
-// The dialog's texts are laid out for a character height of 11 pixels.
+// The dialog's texts are laid out for a character height of 11 pixels (at 96 pixels per inch,
+// as all of its sizes).
 constexpr int kFontPixelSize = 11;
 constexpr QSize kClientSize(165, 86);
 } // namespace
@@ -19,13 +22,17 @@ TFormOffset::TFormOffset(TzvXYRul &ruler, QWidget *parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::FormOffset>()), m_ruler(ruler)
 {
     m_ui->setupUi(this);
+    // Sized for the desktop the ruler's font is made for.
+    const int ppi = ruler.logicalPixelsPerInch();
+    zvdesign::scaleDesignedGeometry(this, ppi);
     // A tool window with a close button only; deliberately not kept above other windows.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(kClientSize);
+    setFixedSize(zvscreen::scaledLength(kClientSize.width(), ppi),
+                 zvscreen::scaledLength(kClientSize.height(), ppi));
 
     QFont dialogFont = font();
-    dialogFont.setPixelSize(kFontPixelSize);
+    dialogFont.setPixelSize(zvscreen::scaledLength(kFontPixelSize, ppi));
     setFont(dialogFont);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, zvcolor::toQColor(zvcolor::clBtnFace, pal));

@@ -2,7 +2,6 @@
 #include "dialogs/urllabel.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDesktopServices>
 #include <QMouseEvent>
 
@@ -32,9 +31,6 @@ UrlLabel::UrlLabel(const QString &caption, const QString &target, Handlers handl
     setMouseTracking(true);
     setTextFormat(Qt::PlainText);
     setToolTip(target);
-
-    m_hoverTimer.setInterval(HoverCheckInterval);
-    connect(&m_hoverTimer, &QTimer::timeout, this, &UrlLabel::checkPointer);
 }
 
 QColor UrlLabel::textColor() const
@@ -63,24 +59,52 @@ void UrlLabel::setTextColor(const QColor &color)
     setPalette(p);
 }
 
-void UrlLabel::mouseMoveEvent(QMouseEvent *event)
+void UrlLabel::setHighlighted(bool on)
 {
-    if (!m_hoverTimer.isActive()) {
+    if (on == m_highlighted)
+        return;
+    m_highlighted = on;
+    if (on) {
         if (!m_normalColor)
             m_normalColor = textColor();
         setTextColor(HoverColor);
-        m_hoverTimer.start();
+    } else {
+        setTextColor(m_normalColor.value_or(NormalColor));
     }
-    QLabel::mouseMoveEvent(event);
 }
 
-void UrlLabel::checkPointer()
+void UrlLabel::enterEvent(QEnterEvent *event)
 {
-    if (rect().contains(mapFromGlobal(QCursor::pos())))
-        return;
-    m_hoverTimer.stop();
-    setTextColor(m_normalColor.value_or(NormalColor));
-    update();
+    setHighlighted(true);
+    QLabel::enterEvent(event);
+}
+
+void UrlLabel::leaveEvent(QEvent *event)
+{
+    setHighlighted(false);
+    QLabel::leaveEvent(event);
+}
+
+bool UrlLabel::event(QEvent *event)
+{
+    // Reaches every control of a window that is no longer the active one.
+    if (event->type() == QEvent::WindowDeactivate)
+        setHighlighted(false);
+    return QLabel::event(event);
+}
+
+void UrlLabel::hideEvent(QHideEvent *event)
+{
+    setHighlighted(false);
+    QLabel::hideEvent(event);
+}
+
+void UrlLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    // While a button is held the label keeps the pointer and hears of no leave until release;
+    // a move still tells where the pointer is. A move also catches a label shown under it.
+    setHighlighted(rect().contains(event->position().toPoint()));
+    QLabel::mouseMoveEvent(event);
 }
 
 void UrlLabel::mousePressEvent(QMouseEvent *event)

@@ -5,11 +5,12 @@
 #include <optional>
 #include <QColor>
 #include <QLabel>
-#include <QTimer>
 #include <QUrl>
 
 // A web address shown as a blue underlined caption that opens in the browser when clicked.
-// While the pointer is over it the caption is red; a timer notices when the pointer has left.
+// While the pointer is over it the caption is red. Entering and leaving are events, so a resting
+// pointer costs nothing; a window that loses the pointer to a grab or another window may see no
+// leave, so deactivation and hiding count as leaving too.
 class UrlLabel : public QLabel
 {
     Q_OBJECT
@@ -23,7 +24,6 @@ public:
         std::function<void()> beep;
     };
 
-    static constexpr int HoverCheckInterval = 100;
     // Longer targets are refused rather than opened cut short.
     static constexpr int MaxTargetLength = 1023;
 
@@ -32,25 +32,29 @@ public:
 
     QString target() const { return m_target; }
     QColor textColor() const;
-    bool isHighlighted() const { return m_hoverTimer.isActive(); }
+    bool isHighlighted() const { return m_highlighted; }
 
     // Only secure web addresses of a sane length are ever handed to the browser.
     static bool isOpenable(const QString &target);
     static Handlers defaultHandlers();
 
 protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void setTextColor(const QColor &color);
-    void checkPointer();
+    void setHighlighted(bool on);
     void openTarget();
 
     QString m_target;
     Handlers m_handlers;
-    QTimer m_hoverTimer;
+    bool m_highlighted = false;
     std::optional<QColor> m_normalColor;
     bool m_pressed = false;
 };

@@ -27,6 +27,14 @@ void spanWithoutEnd(long long from, long long to, long long &first, long long &l
 }
 } // namespace
 
+namespace zvcanvas {
+int textExtent(const QFontMetrics &metrics, const QString &text)
+{
+    const QRect ink = metrics.boundingRect(text);
+    return std::max(metrics.horizontalAdvance(text), ink.x() + ink.width() + 1);
+}
+} // namespace zvcanvas
+
 void TCanvas::lineTo(int x, int y)
 {
     drawLine(m_pen, QPoint(x, y));
@@ -53,7 +61,8 @@ const TextLayoutCache::Entry &TextLayoutCache::get(const QFont &font, const QFon
         st.setTextFormat(Qt::PlainText);
         st.setPerformanceHint(QStaticText::AggressiveCaching);
         st.prepare(QTransform(), font);
-        it = m_texts.insert(key, Entry{st, metrics.horizontalAdvance(key)});
+        it = m_texts.insert(
+            key, Entry{st, metrics.horizontalAdvance(key), zvcanvas::textExtent(metrics, key)});
     }
     return *it;
 }
@@ -118,6 +127,18 @@ void QPainterCanvas::drawLine(QPoint from, QPoint to)
     m_painter.drawLine(from, to);
     m_painter.restore();
     m_painter.setPen(m_textColor);
+}
+
+int QPainterCanvas::textExtent(QStringView text)
+{
+    return m_cache ? m_cache->get(m_font, m_metrics, text).extent
+                   : zvcanvas::textExtent(m_metrics, text.toString());
+}
+
+int QPainterCanvas::textAdvance(QStringView text)
+{
+    return m_cache ? m_cache->get(m_font, m_metrics, text).width
+                   : m_metrics.horizontalAdvance(text.toString());
 }
 
 int QPainterCanvas::drawText(QPoint topLeft, QStringView text)

@@ -33,6 +33,11 @@ public:
     virtual void setBrushClear() = 0;
     virtual void setFont(const TFont &font) = 0;
     virtual int fontHeight() const = 0;
+    // How far right of its x a text reaches: the pen's advance, or its ink and one clear pixel
+    // beyond, whichever is further. A text placed to end at an edge leaves the edge free.
+    virtual int textExtent(QStringView text) = 0;
+    // How far TextOut moves the pen.
+    virtual int textAdvance(QStringView text) = 0;
 
     void moveTo(int x, int y) { m_pen = QPoint(x, y); }
     void lineTo(int x, int y);
@@ -48,6 +53,11 @@ private:
     QPoint m_pen;
 };
 
+namespace zvcanvas {
+// TCanvas::textExtent for a text in a font.
+int textExtent(const QFontMetrics &metrics, const QString &text);
+} // namespace zvcanvas
+
 // Laid-out texts kept between paints, so digits are not shaped afresh at every paint.
 class TextLayoutCache
 {
@@ -56,6 +66,7 @@ public:
     {
         QStaticText layout;
         int width;
+        int extent;
     };
     const Entry &get(const QFont &font, const QFontMetrics &metrics, QStringView text);
 
@@ -77,6 +88,8 @@ public:
     void setBrushClear() override;
     void setFont(const TFont &font) override;
     int fontHeight() const override { return m_fontHeight; }
+    int textExtent(QStringView text) override;
+    int textAdvance(QStringView text) override;
 
 protected:
     void drawLine(QPoint from, QPoint to) override;
@@ -118,6 +131,9 @@ public:
     void setBrushClear() override;
     void setFont(const TFont &font) override;
     int fontHeight() const override { return m_font.height(); }
+    // As wide as the text, its ink lying within.
+    int textExtent(QStringView text) override { return m_width(text); }
+    int textAdvance(QStringView text) override { return m_width(text); }
 
     const std::vector<Call> &calls() const { return m_calls; }
     std::vector<Call> calls(Op op) const;

@@ -3,6 +3,7 @@
 
 #include "platform/canvas.h"
 #include "platform/mathutil.h"
+#include "platform/screen.h"
 
 #include <QString>
 #include <algorithm>
@@ -14,6 +15,10 @@ namespace {
 // The extended-precision divisors nearest to 25.4 and 28.8; the quotient is then held as double.
 constexpr long double MillimetresPerInch = 25.4L;
 constexpr long double PicaStepsPerInch = 28.8L;
+
+// Gaps between a tick and its label, in pixels at 96 pixels per inch.
+constexpr int HorizontalLabelGap = 2;
+constexpr int LeftLabelOverlap = 6;
 
 // Coordinates handed to the canvas stay far outside any control but can never overflow there.
 constexpr long long CoordLimit = 1LL << 30;
@@ -71,6 +76,18 @@ void drawScale(TCanvas &canvas, const ScaleInput &in)
     const long long bottomLabelShift = fh / 2;
     const long long topLabelShift = zvmath::roundHalfEven(static_cast<long double>(fh) / 1.5L);
     const long long verticalLabelShift = fh * 13 / 10;
+    const long long horizontalLabelGap =
+        zvscreen::scaledLength(HorizontalLabelGap, in.logicalPixelsPerInch);
+    const long long leftLabelOverlap =
+        zvscreen::scaledLength(LeftLabelOverlap, in.logicalPixelsPerInch);
+
+    // The far edge a label must not cross: across a vertical ruler always, along a horizontal
+    // one only for a label whose tick stands inside (others are clipped away whole).
+    auto keepInside = [&](long long x, long long tick, long long extent) {
+        if (in.hRuler && (tick < 0 || tick >= width))
+            return x;
+        return x + extent > width ? width - extent : x;
+    };
 
     const QString caption = QString::fromLatin1(table.caption);
     constexpr QStringView hundreds = u"00";
@@ -95,7 +112,7 @@ void drawScale(TCanvas &canvas, const ScaleInput &in)
                 canvas.lineTo(clampCoord(c), clampCoord(tickLength));
                 labelY = topLabelShift + tickLength;
             }
-            labelX = c + 2;
+            labelX = c + horizontalLabelGap;
         } else {
             if (in.positionV == TPositionV::alvRight) {
                 canvas.moveTo(clampCoord(width), clampCoord(c));
@@ -104,24 +121,29 @@ void drawScale(TCanvas &canvas, const ScaleInput &in)
             } else {
                 canvas.moveTo(0, clampCoord(c));
                 canvas.lineTo(clampCoord(tickLength), clampCoord(c));
-                labelX = tickLength - 6;
+                labelX = tickLength - leftLabelOverlap;
             }
             labelY = c + verticalLabelShift;
         }
 
         if (index > 0 && index % table.majorPeriod == 0) {
-            canvas.textOut(clampCoord(labelX), clampCoord(labelY),
-                           QString::number(index / table.majorPeriod));
+            const QString number = QString::number(index / table.majorPeriod);
+            // "00" follows at the pen, so the number counts with its advance.
+            const long long extent = table.hundreds
+                                         ? canvas.textAdvance(number) + canvas.textExtent(hundreds)
+                                         : canvas.textExtent(number);
+            canvas.textOut(clampCoord(keepInside(labelX, c, extent)), clampCoord(labelY), number);
             if (table.hundreds) {
                 const QPoint pen = canvas.penPos();
                 canvas.textOut(pen.x(), pen.y(), hundreds);
             }
         }
         if (index == 0) {
+            const long long x = keepInside(labelX, c, canvas.textExtent(caption));
             if (in.hRuler)
-                canvas.textOut(clampCoord(labelX), clampCoord(labelY), caption);
+                canvas.textOut(clampCoord(x), clampCoord(labelY), caption);
             else
-                canvas.textOut(clampCoord(labelX), clampCoord(labelY - fh), caption);
+                canvas.textOut(clampCoord(x), clampCoord(labelY - fh), caption);
         }
         position += table.step;
     }

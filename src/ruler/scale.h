@@ -36,10 +36,15 @@ struct ScaleInput
     int width = 0;
     int height = 0;
     int pixelsPerInch = 96;
+    // The desktop's logical resolution: the labels' fixed pixel offsets are given at 96 and
+    // grow with it, as the font does.
+    int logicalPixelsPerInch = 96;
 };
 
 // Draws ticks, numbers and the unit caption on a canvas whose font is already set; the
-// background fill is the caller's. FH is read from the canvas.
+// background fill is the caller's. FH is read from the canvas. A label that would run past the
+// far edge across a vertical ruler, or past the end of a horizontal one whose tick lies inside,
+// moves back so that it ends at that edge: a cut number reads as a wrong number.
 void drawScale(TCanvas &canvas, const ScaleInput &in);
 
 } // namespace zvscale

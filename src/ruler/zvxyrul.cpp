@@ -8,7 +8,7 @@
 
 TzvXYRul::TzvXYRul(int pixelsPerInch, QWidget *parent)
     : QWidget(parent), m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96),
-      m_font(m_pixelsPerInch)
+      m_logicalPixelsPerInch(m_pixelsPerInch), m_font(m_pixelsPerInch)
 {
     // Every pixel is painted by us; no background erase, no system fill in between.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -107,6 +107,7 @@ void TzvXYRul::Paint(TCanvas &canvas) const
     in.width = width();
     in.height = height();
     in.pixelsPerInch = m_pixelsPerInch;
+    in.logicalPixelsPerInch = m_logicalPixelsPerInch;
     zvscale::drawScale(canvas, in);
 }
 

@@ -30,6 +30,8 @@ public:
     TzvXYRul(int pixelsPerInch, QWidget *parent = nullptr);
 
     int pixelsPerInch() const { return m_pixelsPerInch; }
+    // The desktop's resolution, which the font and the labels' offsets follow.
+    int logicalPixelsPerInch() const { return m_logicalPixelsPerInch; }
 
     TPositionH positionH() const { return m_positionH; }
     void setPositionH(TPositionH value);
@@ -77,6 +79,7 @@ private:
     void Invalidate();
 
     int m_pixelsPerInch;
+    int m_logicalPixelsPerInch;
     TPositionH m_positionH = TPositionH::alhNone;
     TPositionV m_positionV = TPositionV::alvNone;
     bool m_hRuler = false;

@@ -38,9 +38,10 @@ class AboutTest(unittest.TestCase):
         wait_until(lambda: not self.about_windows(ruler), timeout=5, what="About box closed")
         self.assertIsNone(ruler.proc.poll(), "the program ended with the About box")
 
-    def check_centred(self, ruler, wid, desktop):
+    def check_centred(self, ruler, wid, desktop, ppi=96):
         x, y, w, h = ruler.geometry(wid)
-        self.assertEqual((w, h), CLIENT)
+        # The design's size at 96 pixels per inch, grown with the resolution, halves up.
+        self.assertEqual((w, h), tuple((2 * c * ppi + 96) // 192 for c in CLIENT))
         self.assertEqual((x, y), ((desktop[0] - w) // 2, (desktop[1] - h) // 2))
         return x, y, w, h
 
@@ -62,7 +63,7 @@ class AboutTest(unittest.TestCase):
         first = self.open_about(ruler)
         self.close_with_enter(ruler, first)
         second = self.open_about(ruler)
-        self.check_centred(ruler, second, (1920, 1080))
+        self.check_centred(ruler, second, (1920, 1080), ppi=120)
         self.close_with_enter(ruler, second)
 
     def test_centred_across_two_monitors(self):
