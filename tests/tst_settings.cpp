@@ -397,11 +397,12 @@ void TestSettings::unwritableFileIsReportedAtCloseAndDestruction()
     zvtest::ErrorRecorder errors;
     auto form = start(path);
     QVERIFY(errors.messages().isEmpty());
+    // One write per save moment, so one message each: the close request, then the destruction.
     form->close();
-    QCOMPARE(errors.messages(), QStringList(2, message));
+    QCOMPARE(errors.messages(), QStringList(1, message));
     QVERIFY(!form->isVisible());
     form.reset();
-    QCOMPARE(errors.messages(), QStringList(4, message));
+    QCOMPARE(errors.messages(), QStringList(2, message));
     QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
     QVERIFY(blocker.open(QIODevice::ReadOnly));
     QCOMPARE(blocker.readAll(), old);
