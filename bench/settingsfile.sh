@@ -58,11 +58,11 @@ measure() {
         "$dir/zvruler" 2>/dev/null &
         local pid=$!
         local wid
-        wid=$(xdotool search --sync --pid "$pid" --name '^Zelv-Lineal$' | head -n1)
+        wid=$(xdotool search --sync --onlyvisible --pid "$pid" --name '^Zelv-Lineal$' | head -n1)
         xdotool windowfocus --sync "$wid"
         local t0 t1
         t0=$(date +%s%N)
-        xdotool key --window "$wid" alt+F4
+        xdotool key alt+F4
         wait "$pid"
         t1=$(date +%s%N)
         closes+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')")

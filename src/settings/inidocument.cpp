@@ -1,5 +1,6 @@
 #include "settings/inidocument.h"
 
+#include <algorithm>
 #include <QStringDecoder>
 
 namespace {
@@ -42,12 +43,17 @@ QString cutValue(QString value)
 
 bool sameName(QStringView a, QStringView b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Qt folds case one code unit at a time, so equal names have equal lengths; the size test
+    // spares a large file's many other sections the full comparison.
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
 QString IniDocument::decodeLine(QByteArrayView bytes)
 {
+    // Nearly every line is ASCII, which needs no decoder.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return QString::fromLatin1(bytes);
     // A byte order mark is text here; only the file's first line drops it (parse).
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -104,6 +110,7 @@ IniDocument IniDocument::parse(const QByteArray &bytes)
     }
 
     IniDocument doc;
+    doc.m_lines.reserve(bytes.count('\n') + 1);
     bool eolSeen = false;
     qsizetype start = 0;
     const qsizetype size = bytes.size();
