@@ -440,6 +440,7 @@ void TestSettingsFile::readOnlyDirectory_data()
     QTest::newRow("writable file, writable directory: replaced atomically")
         << 0755 << 0644 << "replaced";
     QTest::newRow("read-only file, read-only directory: message") << 0555 << 0444 << "message";
+    QTest::newRow("read-only file, writable directory: message") << 0755 << 0444 << "message";
     QTest::newRow("no file, read-only directory: message") << 0555 << 0 << "message";
 }
 

@@ -309,6 +309,10 @@ void IniFileStore::writeNow()
     const QByteArray dir = directoryOf(target);
     if (!existsNow && !makeParents(dir))
         rollBackAndFail();
+    // A file the user made read-only stays as it is, even where its directory would let a new
+    // one take its place.
+    if (existsNow && ::access(target.constData(), W_OK) != 0)
+        rollBackAndFail();
 
     mode_t mode = newFileMode();
     struct stat st
