@@ -272,9 +272,7 @@ void TestSettingsFile::fileKinds()
     } else if (kind == "large") {
         writeBytes(path, content + QByteArray(IniFileStore::MaxFileSize, ';'));
     }
-    struct stat before
-    {
-    };
+    struct stat before = {};
     const bool hadTarget = ::stat(target.constData(), &before) == 0;
     const QStringList entriesBefore = entries(m_dir->path());
 
@@ -304,9 +302,7 @@ void TestSettingsFile::fileKinds()
     if (outcome == "written") {
         QCOMPARE(readBytes(path), QByteArray("[Lineal]\nzvXYRul1.Units=unInches\n"));
         if (kind == "link") {
-            struct stat st
-            {
-            };
+            struct stat st = {};
             QCOMPARE(::lstat(path.constData(), &st), 0);
             QVERIFY(S_ISLNK(st.st_mode));
         }
@@ -315,9 +311,7 @@ void TestSettingsFile::fileKinds()
         QCOMPARE(readBytes(path).size(), content.size() + IniFileStore::MaxFileSize);
     }
     if (hadTarget) {
-        struct stat after
-        {
-        };
+        struct stat after = {};
         QCOMPARE(::stat(target.constData(), &after), 0);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_rdev, before.st_rdev);
@@ -403,9 +397,7 @@ void TestSettingsFile::nothingReachesTheFileBeforeTheCommit()
 {
     const QByteArray old = "[Lineal]\nFlags=0\n";
     writeBytes(nativeIni(), old);
-    struct stat before
-    {
-    };
+    struct stat before = {};
     QCOMPARE(::stat(nativeIni().constData(), &before), 0);
     IniFileStore store(ini());
     store.beginUpdate();
@@ -415,16 +407,12 @@ void TestSettingsFile::nothingReachesTheFileBeforeTheCommit()
     QVERIFY(readBytes(nativeIni()).contains("Item15=ColorP=FFFFFF\n"));
 
     // A save moment that changes nothing leaves the file alone: same inode, no new write.
-    struct stat written
-    {
-    };
+    struct stat written = {};
     QCOMPARE(::stat(nativeIni().constData(), &written), 0);
     store.beginUpdate();
     apply(store, saveMoment(QStringLiteral("unCM"), 16));
     store.commitUpdate();
-    struct stat after
-    {
-    };
+    struct stat after = {};
     QCOMPARE(::stat(nativeIni().constData(), &after), 0);
     QCOMPARE(after.st_ino, written.st_ino);
     QVERIFY(written.st_ino != before.st_ino);
@@ -455,9 +443,7 @@ void TestSettingsFile::readOnlyDirectory()
         writeBytes(nativeIni(), old);
         QCOMPARE(::chmod(nativeIni().constData(), mode_t(fileMode)), 0);
     }
-    struct stat before
-    {
-    };
+    struct stat before = {};
     ::stat(nativeIni().constData(), &before);
     QCOMPARE(::chmod(dirBytes().constData(), mode_t(dirMode)), 0);
 
@@ -483,9 +469,7 @@ void TestSettingsFile::readOnlyDirectory()
         QSKIP("capabilities cannot be dropped here");
     QCOMPARE(code, outcome == "message" ? 3 : 0);
 
-    struct stat after
-    {
-    };
+    struct stat after = {};
     const bool exists = ::stat(nativeIni().constData(), &after) == 0;
     QCOMPARE(entries(m_dir->path()), fileMode ? QStringList{"zvruler.ini"} : QStringList{});
     if (outcome == "message") {

@@ -63,9 +63,7 @@ void syncDirectory(const QByteArray &dir)
 // Creates the missing directories above a file; only plain directories, as mkdir -p.
 bool makeParents(const QByteArray &dir)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::stat(dir.constData(), &st) == 0)
         return S_ISDIR(st.st_mode);
     if (errno != ENOENT)
@@ -85,9 +83,7 @@ mode_t newFileMode()
 
 bool exists(const QByteArray &path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::lstat(path.constData(), &st) == 0;
 }
 
@@ -98,9 +94,7 @@ bool writeInPlace(const QByteArray &target, const QByteArray &bytes)
     const int fd = openFile(target, O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return false;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok && bytes.size() > st.st_size) {
         const int rc = ::posix_fallocate(fd, 0, off_t(bytes.size()));
@@ -114,9 +108,7 @@ bool writeInPlace(const QByteArray &target, const QByteArray &bytes)
 // Empty when the path is, or leads to, anything but a regular file or nothing.
 QByteArray writeTarget(const QByteArray &path, bool *existsNow)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     *existsNow = false;
     if (::lstat(path.constData(), &st) != 0)
         return errno == ENOENT ? path : QByteArray();
@@ -150,14 +142,10 @@ void IniFileStore::ensureLoaded() const
     m_loaded = true;
 
     // Looked at before opening: a FIFO would block the open, a device may act on it.
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::stat(m_path.constData(), &st) != 0) {
         const int err = errno;
-        struct stat lst
-        {
-        };
+        struct stat lst = {};
         if (err == ENOENT)
             // A link that leads nowhere is not a missing file: it is not ours to replace.
             m_source =
@@ -315,9 +303,7 @@ void IniFileStore::writeNow()
         rollBackAndFail();
 
     mode_t mode = newFileMode();
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (existsNow && ::stat(target.constData(), &st) == 0)
         mode = st.st_mode & 07777;
 
