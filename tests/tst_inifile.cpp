@@ -50,6 +50,9 @@ private Q_SLOTS:
     void styleSets();
     void normalPos_data();
     void normalPos();
+    void extremeFontValues_data();
+    void extremeFontValues();
+    void fontRuleAgainstWideArithmetic();
 
 private:
     QString iniPath() const { return m_dir->filePath(QStringLiteral("zvruler.ini")); }
@@ -130,6 +133,16 @@ void TestIniFile::read_data()
     QTest::newRow("CRLF file") << QByteArray("[A]\r\nk=v\r\nz=w\r\n") << "A"
                                << "z"
                                << "w";
+    QTest::newRow("CR-only line ends") << QByteArray("[A]\rk=v\rz=w\r") << "A"
+                                       << "z"
+                                       << "w";
+    QTest::newRow("UTF-16 little endian with BOM")
+        << QByteArray("\xff\xfe[\0A\0]\0\r\0\n\0k\0=\0\xe4\0\xac\x20", 20) << "A"
+        << "k" << QString::fromUtf8("ä€");
+    QTest::newRow("UTF-16 big endian with BOM")
+        << QByteArray("\xfe\xff\0[\0A\0]\0\n\0k\0=\0001", 16) << "A"
+        << "k"
+        << "1";
     QTest::newRow("last line without line end") << QByteArray("[A]\nk=v") << "A"
                                                 << "k"
                                                 << "v";
@@ -196,6 +209,17 @@ void TestIniFile::write_data()
     QTest::newRow("CRLF file keeps CRLF") << QByteArray("[A]\r\na=1\r\n") << "A"
                                           << "b"
                                           << "2" << QByteArray("[A]\r\na=1\r\nb=2\r\n");
+    QTest::newRow("CR-only file keeps CR") << QByteArray("[A]\ra=1\r[B]\rb=2") << "A"
+                                           << "c"
+                                           << "3" << QByteArray("[A]\ra=1\rc=3\r[B]\rb=2");
+    QTest::newRow("new line ends follow the first line end")
+        << QByteArray("[A]\ra=1\r\nb=2\n") << "B"
+        << "x"
+        << "1" << QByteArray("[A]\ra=1\r\nb=2\n\r[B]\rx=1\r");
+    QTest::newRow("UTF-16 file written back as UTF-8")
+        << QByteArray("\xff\xfe[\0A\0]\0\r\0\n\0n\0=\0\xe4\0\r\0\n\0", 22) << "A"
+        << "k"
+        << "1" << QByteArray("[A]\r\nn=\xc3\xa4\r\nk=1\r\n");
     QTest::newRow("foreign lines and encodings untouched")
         << QByteArray("; Kommentar \xe4\r\n junk line\n[A]\nname=Schrift\xe4\na=1\n[Z]\nz=\xe4")
         << "A"
@@ -338,8 +362,7 @@ void TestIniFile::writeCutShortLeavesOldFileWhole()
 
     QVERIFY(failed);
     QCOMPARE(fileBytes(), old);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{"zvruler.ini"});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"zvruler.ini"});
 
     // With room again the same write goes through.
     store.writeString(QStringLiteral("Lineal"), QStringLiteral("Font.Name"), QStringLiteral("x"));
@@ -495,6 +518,83 @@ void TestIniFile::normalPos()
     QCOMPARE(got, expected);
     QCOMPARE(zvsettings::encodeNormalPos(QRect(283, 132, 422, 27)),
              QStringLiteral("283,132,705,159"));
+}
+
+namespace {
+// The rule in 128 bits: -(a * b / c) rounded half away from zero, then saturated.
+qint32 negatedMulDivReference(qint64 a, qint64 b, qint64 c)
+{
+    const __int128 p = __int128(a) * b;
+    __int128 q = p / c;
+    const __int128 r = p % c;
+    if ((r < 0 ? -r : r) * 2 >= c)
+        q += p < 0 ? -1 : 1;
+    q = -q;
+    return qint32(std::clamp<__int128>(q, INT32_MIN, INT32_MAX));
+}
+} // namespace
+
+void TestIniFile::extremeFontValues_data()
+{
+    QTest::addColumn<int>("ppi");
+    QTest::addColumn<int>("size");   // set as the size, then the height read back
+    QTest::addColumn<int>("height"); // set as the height, then the size read back
+    QTest::addColumn<int>("heightFromSize");
+    QTest::addColumn<int>("sizeFromHeight");
+    constexpr int Min = INT32_MIN;
+    constexpr int Max = INT32_MAX;
+    QTest::newRow("size whose height saturates below, 96 ppi")
+        << 96 << -1610612736 << 0 << Max << 0;
+    QTest::newRow("smallest size and height, 96 ppi") << 96 << Min << Min << Max << 1610612736;
+    QTest::newRow("largest size and height, 96 ppi") << 96 << Max << Max << Min << -1610612735;
+    QTest::newRow("smallest height at 72 ppi") << 72 << Min << Min << Max << Max;
+    QTest::newRow("smallest height at 1 ppi") << 1 << Min << Min << 29826162 << Max;
+    QTest::newRow("largest height at 1 ppi") << 1 << Max << Max << -29826162 << Min;
+    QTest::newRow("smallest size at the largest resolution") << Max << Min << Min << Max << 72;
+    QTest::newRow("size 8 at the largest resolution") << Max << 8 << -11 << -238609294 << 0;
+    QTest::newRow("minus one at 1 ppi") << 1 << -1 << -1 << 0 << 72;
+    QTest::newRow("design font at 96 ppi") << 96 << 8 << -11 << -11 << 8;
+}
+
+void TestIniFile::extremeFontValues()
+{
+    QFETCH(int, ppi);
+    QFETCH(int, size);
+    QFETCH(int, height);
+    TFont font(ppi);
+    font.setSize(size);
+    QTEST(font.height(), "heightFromSize");
+    font.setHeight(height);
+    QTEST(font.size(), "sizeFromHeight");
+    // Drawing takes any height.
+    QVERIFY(font.toQFont().pixelSize() >= 1);
+}
+
+// Every pair of a value and a resolution from a spread over the whole range, against the rule
+// worked in 128 bits: the sanitizer build stops at the first undefined step.
+void TestIniFile::fontRuleAgainstWideArithmetic()
+{
+    QList<qint64> values;
+    QList<qint64> resolutions;
+    for (int bit = 0; bit < 31; ++bit) {
+        for (const qint64 v : {qint64(1) << bit, (qint64(1) << bit) - 1, (qint64(1) << bit) + 1}) {
+            values << v << -v;
+            resolutions << std::clamp<qint64>(v, 1, INT32_MAX);
+        }
+    }
+    values << INT32_MIN << INT32_MAX << 0;
+    resolutions << INT32_MAX << 72 << 96 << 71 << 73 << 144;
+    for (const qint64 ppi : std::as_const(resolutions)) {
+        TFont font{int(ppi)};
+        for (const qint64 v : std::as_const(values)) {
+            font.setSize(int(v));
+            if (font.height() != negatedMulDivReference(v, ppi, 72))
+                QFAIL(qPrintable(QStringLiteral("size %1 at %2 ppi").arg(v).arg(ppi)));
+            font.setHeight(int(v));
+            if (font.size() != negatedMulDivReference(v, 72, ppi))
+                QFAIL(qPrintable(QStringLiteral("height %1 at %2 ppi").arg(v).arg(ppi)));
+        }
+    }
 }
 
 ZV_TEST_MAIN(TestIniFile)

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 // The ruler window and its settings file: what a start reads, what a close writes.
 class TestSettings : public QObject
 {
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void roundTripOfEverySetting();
     void secondCloseWritesAgainAndKeepsForeignLines();
     void unwritableFileIsReportedAtCloseAndDestruction();
+    void fileThatIsNoSettingsFile_data();
+    void fileThatIsNoSettingsFile();
     void failedRestoreOfOneKeyKeepsTheOthers();
     void withoutSettingsFileNothingIsWritten();
 
@@ -398,14 +402,56 @@ void TestSettings::unwritableFileIsReportedAtCloseAndDestruction()
     zvtest::ErrorRecorder errors;
     auto form = start(path);
     QVERIFY(errors.messages().isEmpty());
+    // One write per save moment, so one message each: the close request, then the destruction.
     form->close();
-    QCOMPARE(errors.messages(), QStringList(2, message));
+    QCOMPARE(errors.messages(), QStringList(1, message));
     QVERIFY(!form->isVisible());
     form.reset();
-    QCOMPARE(errors.messages(), QStringList(4, message));
+    QCOMPARE(errors.messages(), QStringList(2, message));
     QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
     QVERIFY(blocker.open(QIODevice::ReadOnly));
     QCOMPARE(blocker.readAll(), old);
+}
+
+void TestSettings::fileThatIsNoSettingsFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("messages"); // at the close request and at the destruction
+    QTest::newRow("FIFO: no hang, a message at each save moment") << "fifo" << 1;
+    QTest::newRow("directory: a message at each save moment") << "directory" << 1;
+    QTest::newRow("larger than the limit: left alone, no message") << "large" << 0;
+}
+
+void TestSettings::fileThatIsNoSettingsFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, messages);
+    const QByteArray path = QFile::encodeName(iniPath());
+    QByteArray large;
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(path.constData(), 0666), 0);
+    } else if (kind == "directory") {
+        QVERIFY(QDir().mkdir(iniPath()));
+    } else {
+        large = "[Lineal]\nzvXYRul1.Units=unCM\n" + QByteArray(1 << 20, ';');
+        writeIni(large);
+    }
+    zvtest::ErrorRecorder errors;
+    auto form = start(iniPath());
+    // The design's values: nothing was read.
+    QCOMPARE(form->ruler()->units(), TUnits::unPixel);
+    form->PicasClick();
+    form->close();
+    QCOMPARE(errors.messages().size(), messages);
+    form.reset();
+    QCOMPARE(errors.messages().size(), 2 * messages);
+    for (const QString &m : errors.messages())
+        QCOMPARE(m, QStringLiteral("nach %1 kann nicht geschrieben werden").arg(iniPath()));
+    QCOMPARE(QDir(m_dir->path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"zvruler.ini"});
+    if (kind == "large")
+        QCOMPARE(iniBytes(), large);
 }
 
 void TestSettings::failedRestoreOfOneKeyKeepsTheOthers()

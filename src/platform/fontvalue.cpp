@@ -12,7 +12,7 @@ constexpr int MaxPixelSize = 4096;
 
 TFont::TFont(int pixelsPerInch) : m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96)
 {
-    m_height = -zvmath::mulDiv(8, m_pixelsPerInch, 72);
+    setSize(8);
 }
 
 void TFont::setName(const QString &name)
@@ -22,14 +22,15 @@ void TFont::setName(const QString &name)
     m_name = name.left(MaxNameLength);
 }
 
+// Negated before saturating: the negation of a saturated INT_MIN would overflow.
 int TFont::size() const
 {
-    return -zvmath::mulDiv(m_height, 72, m_pixelsPerInch);
+    return zvmath::saturate32(-zvmath::mulDivWide(m_height, 72, m_pixelsPerInch));
 }
 
 void TFont::setSize(int points)
 {
-    m_height = -zvmath::mulDiv(points, m_pixelsPerInch, 72);
+    m_height = zvmath::saturate32(-zvmath::mulDivWide(points, m_pixelsPerInch, 72));
 }
 
 QFont TFont::toQFont() const

@@ -32,11 +32,19 @@ inline std::int64_t roundSumHalfEven(std::int64_t base, double v)
     return n;
 }
 
-// a * b / c rounded half away from zero, as the platform's MulDiv, saturated to 32 bits.
-inline std::int32_t mulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
+inline std::int32_t saturate32(std::int64_t v)
 {
-    if (c == 0)
-        return -1;
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+// a * b / c rounded half away from zero, not saturated; c must not be 0. Any 32-bit inputs fit:
+// the product is at most 2^62 in size, so the result can also be negated without overflow.
+inline std::int64_t mulDivWide(std::int32_t a, std::int32_t b, std::int32_t c)
+{
     const std::int64_t p = std::int64_t(a) * b;
     std::int64_t q = p / c;
     const std::int64_t r = p % c;
@@ -44,11 +52,15 @@ inline std::int32_t mulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
     const std::int64_t absC = c < 0 ? -std::int64_t(c) : c;
     if (absR2 >= absC)
         q += ((p < 0) != (c < 0)) ? -1 : 1;
-    if (q > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (q < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(q);
+    return q;
+}
+
+// a * b / c rounded half away from zero, as the platform's MulDiv, saturated to 32 bits.
+inline std::int32_t mulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
+{
+    if (c == 0)
+        return -1;
+    return saturate32(mulDivWide(a, b, c));
 }
 
 } // namespace zvmath

@@ -70,9 +70,21 @@ void FormSettings::restore()
 
 void FormSettings::saveAtCloseRequest()
 {
+    // Every binding edits the file's copy in memory; the file gets one write for all of them.
+    m_store->beginUpdate();
     reportingErrors([this] { m_componentState->SaveState(); });
     reportingErrors([this] { m_formState->SaveState(); });
     saveSections();
+    commit();
+}
+
+void FormSettings::commit() noexcept
+{
+    m_written = false;
+    reportingErrors([this] {
+        m_store->commitUpdate();
+        m_written = true;
+    });
 }
 
 void FormSettings::saveSections() noexcept
@@ -94,10 +106,19 @@ void FormSettings::saveSections() noexcept
 
 void FormSettings::saveUnsaved() noexcept
 {
-    if (!m_formState->saved())
+    // A failed write left nothing of that save moment in the file: all of it is unwritten.
+    const bool all = !m_written;
+    const bool window = all || !m_formState->saved();
+    const bool properties = all || !m_componentState->saved();
+    const bool sections = all || !m_sectionsSaved;
+    if (!window && !properties && !sections)
+        return;
+    m_store->beginUpdate();
+    if (window)
         reportingErrors([this] { m_formState->SaveState(); });
-    if (!m_componentState->saved())
+    if (properties)
         reportingErrors([this] { m_componentState->SaveState(); });
-    if (!m_sectionsSaved)
+    if (sections)
         saveSections();
+    commit();
 }

@@ -42,13 +42,16 @@ public:
 
     // While the window is created: the properties first, then the place.
     void restore();
-    // At every close request (and the session's log-off): saves everything again.
+    // At every close request (and the session's log-off): saves everything again, in one write
+    // of the file.
     void saveAtCloseRequest();
-    // When the window is destroyed: what is not yet saved, the place first. Never throws.
+    // When the window is destroyed: what is not yet saved, the place first, in one write; after
+    // a close whose write failed that is everything. Never throws.
     void saveUnsaved() noexcept;
 
 private:
     void saveSections() noexcept;
+    void commit() noexcept;
 
     IniFileStore *m_store;
     ComponentState *m_componentState;
@@ -56,4 +59,5 @@ private:
     QList<SectionBinding> m_sections;
     bool m_sectionsRestored = false;
     bool m_sectionsSaved = false;
+    bool m_written = false; // the last save moment reached the file
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/inidocument.h"
 
+#include <algorithm>
 #include <QStringDecoder>
 
 namespace {
@@ -43,12 +44,17 @@ QString cutValue(QString value)
 
 bool sameName(QStringView a, QStringView b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Qt folds case one code unit at a time, so equal names have equal lengths; the size test
+    // spares a large file's many other sections the full comparison.
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
 QString IniDocument::decodeLine(QByteArrayView bytes)
 {
+    // Nearly every line is ASCII, which needs no decoder.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return QString::fromLatin1(bytes);
     // A byte order mark is text here; only the file's first line drops it (parse).
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -92,27 +98,41 @@ IniDocument::Line IniDocument::makeLine(QByteArray raw, QByteArray eol, bool fir
 
 IniDocument IniDocument::parse(const QByteArray &bytes)
 {
+    // A UTF-16 file (Notepad's "Unicode") is read through its byte order mark and held, and
+    // written back, as UTF-8.
+    const bool littleEndian = bytes.startsWith("\xff\xfe");
+    if (littleEndian || bytes.startsWith("\xfe\xff")) {
+        QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        const QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
+        IniDocument doc = parse(text.toUtf8());
+        doc.m_converted = true;
+        return doc;
+    }
+
     IniDocument doc;
+    doc.m_lines.reserve(bytes.count('\n') + 1);
     bool eolSeen = false;
     qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype nl = bytes.indexOf('\n', start);
-        if (nl < 0) {
+    const qsizetype size = bytes.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        if (end == size) {
             doc.m_lines.append(makeLine(bytes.mid(start), QByteArray(), start == 0));
             break;
         }
-        QByteArray raw = bytes.mid(start, nl - start);
-        QByteArray eol("\n");
-        if (raw.endsWith('\r')) {
-            raw.chop(1);
-            eol = "\r\n";
-        }
+        // CR LF, LF and a lone CR each end a line.
+        const qsizetype eolLength =
+            bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n' ? 2 : 1;
+        QByteArray eol = bytes.mid(end, eolLength);
         if (!eolSeen) {
-            doc.m_crlf = eol.size() == 2;
+            doc.m_newLine = eol;
             eolSeen = true;
         }
-        doc.m_lines.append(makeLine(std::move(raw), std::move(eol), start == 0));
-        start = nl + 1;
+        doc.m_lines.append(makeLine(bytes.mid(start, end - start), std::move(eol), start == 0));
+        start = end + eolLength;
     }
     return doc;
 }
@@ -129,7 +149,7 @@ QByteArray IniDocument::toBytes() const
 
 QByteArray IniDocument::newLineEnd() const
 {
-    return m_crlf ? QByteArray("\r\n") : QByteArray("\n");
+    return m_newLine;
 }
 
 qsizetype IniDocument::sectionEnd(qsizetype header) const

@@ -14,7 +14,8 @@
 //
 // Text is decoded line by line: a line that is valid UTF-8 is UTF-8, any other line is taken as
 // Windows-1252. A file written on Windows keeps its accented names even after this program has
-// added UTF-8 lines to it. Edited and new lines are written as UTF-8.
+// added UTF-8 lines to it. Edited and new lines are written as UTF-8. A file with a UTF-16 byte
+// order mark is read as UTF-16 and held as UTF-8. LF, CR LF and a lone CR all end a line.
 //
 // Needs nothing but QtCore.
 class IniDocument
@@ -27,6 +28,8 @@ public:
     QByteArray toBytes() const;
 
     bool isEmpty() const { return m_lines.isEmpty(); }
+    // Read from UTF-16: toBytes() gives the same text in UTF-8, not the bytes read.
+    bool isConverted() const { return m_converted; }
 
     std::optional<QString> value(QStringView section, QStringView key) const;
     // Line breaks in any of the three would split the line; they become blanks.
@@ -57,5 +60,6 @@ private:
     qsizetype sectionEnd(qsizetype header) const;
 
     QList<Line> m_lines;
-    bool m_crlf = false;
+    QByteArray m_newLine = "\n"; // the file's first line end: new lines get the same
+    bool m_converted = false;
 };

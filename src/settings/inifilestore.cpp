@@ -2,127 +2,359 @@
 #include "settings/inifilestore.h"
 
 #include "platform/errors.h"
-#include "settings/inidocument.h"
+#include "platform/nativepath.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
-#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
-// The rename is durable only once the directory entry itself is on disk.
-void syncDirectory(const QString &dir)
+int openFile(const QByteArray &path, int flags, mode_t mode = 0)
 {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    int fd;
+    do {
+        fd = ::open(path.constData(), flags | O_CLOEXEC | O_NOCTTY, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+QByteArray directoryOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArray(".");
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray baseNameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The rename is durable only once the directory entry itself is on disk.
+void syncDirectory(const QByteArray &dir)
+{
+    const int fd = openFile(dir, O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
-#else
-    Q_UNUSED(dir);
-#endif
+}
+
+// Creates the missing directories above a file; only plain directories, as mkdir -p.
+bool makeParents(const QByteArray &dir)
+{
+    struct stat st = {};
+    if (::stat(dir.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    if (errno != ENOENT)
+        return false;
+    const QByteArray parent = directoryOf(dir);
+    if (parent != dir && !makeParents(parent))
+        return false;
+    return ::mkdir(dir.constData(), 0777) == 0 || errno == EEXIST;
+}
+
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool exists(const QByteArray &path)
+{
+    struct stat st = {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// Writes an existing regular file in place: the way left where its directory refuses a
+// temporary file. Space is claimed first, so a full disk fails before the first byte changes.
+bool writeInPlace(const QByteArray &target, const QByteArray &bytes)
+{
+    const int fd = openFile(target, O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct stat st = {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok && bytes.size() > st.st_size) {
+        const int rc = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+        ok = rc == 0 || rc == EOPNOTSUPP || rc == EINVAL;
+    }
+    ok = ok && writeAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// The file a write must replace: the path itself, or the regular file a link points at.
+// Empty when the path is, or leads to, anything but a regular file or nothing.
+QByteArray writeTarget(const QByteArray &path, bool *existsNow)
+{
+    struct stat st = {};
+    *existsNow = false;
+    if (::lstat(path.constData(), &st) != 0)
+        return errno == ENOENT ? path : QByteArray();
+    QByteArray target = path;
+    if (S_ISLNK(st.st_mode)) {
+        char *resolved = ::realpath(path.constData(), nullptr);
+        if (!resolved)
+            return {};
+        target = QByteArray(resolved);
+        std::free(resolved);
+        if (::stat(target.constData(), &st) != 0)
+            return {};
+    }
+    if (!S_ISREG(st.st_mode))
+        return {};
+    *existsNow = true;
+    return target;
 }
 } // namespace
 
 IniFileStore::IniFileStore(const QString &fileName, QObject *parent)
-    : QObject(parent), m_fileName(fileName)
+    : QObject(parent), m_fileName(fileName), m_path(zvpath::toNative(fileName))
 {
     setObjectName(QStringLiteral("OvcIniFileStore"));
 }
 
-IniDocument IniFileStore::load(bool *readable) const
+void IniFileStore::ensureLoaded() const
 {
-    QFile file(m_fileName);
-    if (!file.exists()) {
-        *readable = true;
-        return {};
+    if (m_loaded)
+        return;
+    m_loaded = true;
+
+    // Looked at before opening: a FIFO would block the open, a device may act on it.
+    struct stat st = {};
+    if (::stat(m_path.constData(), &st) != 0) {
+        const int err = errno;
+        struct stat lst = {};
+        if (err == ENOENT)
+            // A link that leads nowhere is not a missing file: it is not ours to replace.
+            m_source =
+                ::lstat(m_path.constData(), &lst) == 0 ? Source::NotRegular : Source::Missing;
+        else if (err == ENOTDIR)
+            m_source = Source::Missing; // below a file: nothing there, and no write will go
+        else if (err == ELOOP)
+            m_source = Source::NotRegular;
+        else
+            m_source = Source::Unreadable;
+        return;
     }
-    *readable = file.open(QIODevice::ReadOnly);
-    if (!*readable)
-        return {};
-    return IniDocument::parse(file.readAll());
+    if (!S_ISREG(st.st_mode)) {
+        m_source = Source::NotRegular;
+        return;
+    }
+    const int fd = openFile(m_path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        m_source = Source::Unreadable;
+        return;
+    }
+    // It may have been swapped between the look and the open.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        m_source = Source::NotRegular;
+        return;
+    }
+    QByteArray bytes;
+    bool ok = st.st_size <= MaxFileSize;
+    if (ok) {
+        // One byte more than allowed tells a file that grew since fstat.
+        bytes.resize(qsizetype(st.st_size) + 1);
+        qsizetype got = 0;
+        while (ok && got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ok = false;
+            if (n <= 0)
+                break;
+            got += n;
+            if (got == bytes.size() && got <= MaxFileSize)
+                bytes.resize(std::min<qsizetype>(MaxFileSize + 1, bytes.size() * 2));
+        }
+        bytes.truncate(got);
+        if (!ok) {
+            ::close(fd);
+            m_source = Source::Unreadable;
+            return;
+        }
+        ok = got <= MaxFileSize;
+    }
+    ::close(fd);
+    if (!ok) {
+        m_source = Source::TooLarge;
+        std::fprintf(stderr,
+                     "zvruler: %s ist größer als %lld Bytes: die Einstellungen werden weder "
+                     "gelesen noch gespeichert.\n",
+                     m_path.constData(), static_cast<long long>(MaxFileSize));
+        return;
+    }
+    m_source = Source::Regular;
+    m_doc = IniDocument::parse(bytes);
+    m_onDisk = std::move(bytes);
+}
+
+IniFileStore::Source IniFileStore::source() const
+{
+    ensureLoaded();
+    return m_source;
 }
 
 QString IniFileStore::readString(const QString &section, const QString &key,
                                  const QString &defaultValue) const
 {
-    bool readable = false;
-    const IniDocument doc = load(&readable);
-    return doc.value(section, key).value_or(defaultValue.trimmed());
+    ensureLoaded();
+    return m_doc.value(section, key).value_or(defaultValue.trimmed());
 }
 
 void IniFileStore::failWrite() const
 {
-    throw ZvError(QStringLiteral("nach %1 kann nicht geschrieben werden")
-                      .arg(QFileInfo(m_fileName).absoluteFilePath()));
+    QString path = zvpath::displayName(m_fileName);
+    if (!path.startsWith(u'/')) {
+        char *cwd = ::getcwd(nullptr, 0);
+        if (cwd) {
+            path = QString::fromUtf8(cwd) + u'/' + path;
+            std::free(cwd);
+        }
+    }
+    throw ZvError(QStringLiteral("nach %1 kann nicht geschrieben werden").arg(path));
 }
 
-void IniFileStore::store(const IniDocument &doc)
+void IniFileStore::rollBackAndFail()
 {
-    const QFileInfo info(m_fileName);
-    if (!info.absoluteDir().exists())
-        QDir().mkpath(info.absolutePath());
-
-    QSaveFile file(m_fileName);
-    // Never fall back to writing the file in place: that is what could leave half a file.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        failWrite();
-    const QByteArray bytes = doc.toBytes();
-    // commit() syncs the data but does not look at the outcome of its own flush (a full disk
-    // would rename a cut-off file over the good one), so flush and check first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-        failWrite();
-    syncDirectory(info.absolutePath());
+    m_doc = IniDocument::parse(m_onDisk);
+    m_createPending = false;
+    failWrite();
 }
 
 void IniFileStore::writeString(const QString &section, const QString &key, const QString &value)
 {
-    bool readable = false;
-    IniDocument doc = load(&readable);
-    // A file that exists but cannot be read must not be replaced by one holding only this value.
-    if (!readable)
-        failWrite();
-    const QByteArray before = doc.toBytes();
-    const bool existed = QFileInfo::exists(m_fileName);
-    doc.setValue(section, key, value);
-    if (existed && doc.toBytes() == before)
-        return;
-    store(doc);
+    ensureLoaded();
+    if (m_source == Source::Missing)
+        m_createPending = true;
+    m_doc.setValue(section, key, value);
+    if (m_updateDepth == 0)
+        writeNow();
 }
 
 void IniFileStore::eraseSection(const QString &section)
 {
-    if (!QFileInfo::exists(m_fileName))
+    ensureLoaded();
+    m_doc.eraseSection(section);
+    if (m_updateDepth == 0)
+        writeNow();
+}
+
+void IniFileStore::beginUpdate()
+{
+    ++m_updateDepth;
+}
+
+void IniFileStore::commitUpdate()
+{
+    if (m_updateDepth > 0 && --m_updateDepth > 0)
         return;
-    bool readable = false;
-    IniDocument doc = load(&readable);
-    if (!readable)
-        failWrite();
-    if (doc.eraseSection(section))
-        store(doc);
+    writeNow();
+}
+
+void IniFileStore::writeNow()
+{
+    if (!m_loaded)
+        return;
+    // A file that could not be read must not be replaced by one holding only our values, and
+    // one that is too large is left alone without a word: the start said so.
+    if (m_source == Source::TooLarge)
+        return;
+    if (m_source == Source::NotRegular || m_source == Source::Unreadable)
+        rollBackAndFail();
+    const QByteArray bytes = m_doc.toBytes();
+    if (!m_createPending && bytes == m_onDisk)
+        return;
+
+    bool existsNow = false;
+    const QByteArray target = writeTarget(m_path, &existsNow);
+    if (target.isEmpty())
+        rollBackAndFail();
+    const QByteArray dir = directoryOf(target);
+    if (!existsNow && !makeParents(dir))
+        rollBackAndFail();
+    // A file the user made read-only stays as it is, even where its directory would let a new
+    // one take its place.
+    if (existsNow && ::access(target.constData(), W_OK) != 0)
+        rollBackAndFail();
+
+    mode_t mode = newFileMode();
+    struct stat st = {};
+    if (existsNow && ::stat(target.constData(), &st) == 0)
+        mode = st.st_mode & 07777;
+
+    QByteArray temp = dir + '/' + baseNameOf(target) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (existsNow && (err == EACCES || err == EPERM) && writeInPlace(target, bytes)) {
+            m_onDisk = bytes;
+            m_createPending = false;
+            return;
+        }
+        rollBackAndFail();
+    }
+    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0;
+    if (ok && existsNow && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+        (void)!::fchown(fd, st.st_uid, st.st_gid);
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), target.constData()) == 0;
+    if (!ok) {
+        ::unlink(temp.constData());
+        rollBackAndFail();
+    }
+    syncDirectory(dir);
+    m_source = Source::Regular;
+    m_onDisk = bytes;
+    m_createPending = false;
 }
 
 QString IniFileStore::locate(const QString &executableDir, const QString &configDir)
 {
-    const QString name = QString::fromLatin1(DefaultFileName);
-    const QString besideExe = QDir(executableDir).filePath(name);
-    if (QFileInfo::exists(besideExe) || QFileInfo(executableDir).isWritable() ||
-        configDir.isEmpty())
-        return besideExe;
-    return QDir(configDir).filePath(QStringLiteral("zvruler/") + name);
+    const QByteArray dir = zvpath::toNative(executableDir);
+    const QByteArray besideExe = dir + '/' + DefaultFileName;
+    const QByteArray inConfig = zvpath::toNative(configDir) + "/zvruler/" + DefaultFileName;
+    if (exists(besideExe) || configDir.isEmpty())
+        return zvpath::fromNative(besideExe);
+    if (exists(dir + "/../share/zvruler/installed"))
+        return zvpath::fromNative(inConfig);
+    return zvpath::fromNative(::access(dir.constData(), W_OK) == 0 ? besideExe : inConfig);
 }
 
 QString IniFileStore::defaultFileName()
 {
-    return locate(QCoreApplication::applicationDirPath(),
-                  QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    if (!config.startsWith('/')) {
+        const QByteArray home = qgetenv("HOME");
+        config = home.startsWith('/') ? home + "/.config"
+                                      : QFile::encodeName(QStandardPaths::writableLocation(
+                                            QStandardPaths::GenericConfigLocation));
+    }
+    return locate(zvpath::fromNative(zvpath::executableDir()), zvpath::fromNative(config));
 }

@@ -93,7 +93,9 @@ class XServer:
 class Ruler:
     """The program, started in a fresh directory with an optional settings file."""
 
-    def __init__(self, xserver, settings=None, directory=None, args=(), cwd="/"):
+    def __init__(self, xserver, settings=None, directory=None, args=(), cwd="/",
+                 command_prefix=()):
+        """`command_prefix` runs the program through another one, such as setpriv."""
         if not EXECUTABLE:
             raise E2EError("ZVRULER is not set")
         self.x = xserver
@@ -111,7 +113,7 @@ class Ruler:
         env["XDG_CONFIG_HOME"] = os.path.join(self.dir, "config")
         self.stderr_path = os.path.join(self.dir, "stderr.txt")
         self._stderr = open(self.stderr_path, "w")
-        self.proc = subprocess.Popen([self.exe, *args], cwd=cwd, env=env,
+        self.proc = subprocess.Popen([*command_prefix, self.exe, *args], cwd=cwd, env=env,
                                      stdout=subprocess.DEVNULL, stderr=self._stderr)
         self.wid = self.wait_window("^Zelv-Lineal$")
 

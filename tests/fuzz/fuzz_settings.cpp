@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the settings file's parser and editor and to the value decoders, and
-// checks the promises they make: an untouched file comes back byte for byte, a written value
-// reads back, an erased section is gone, every decoded value encodes to text that decodes to it.
+// checks the promises they make: an untouched file comes back byte for byte (a UTF-16 one as
+// UTF-8), a written value reads back, an erased section is gone, every decoded value encodes to
+// text that decodes to it.
+#include "platform/mathutil.h"
 #include "ruler/rulertypes.h"
 #include "settings/inidocument.h"
 #include "settings/valuecodec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <QByteArray>
@@ -72,6 +75,12 @@ void fuzzDecoders(const QString &text)
         const int set = zvsettings::decodeSet(e, text);
         check(zvsettings::decodeSet(e, zvsettings::encodeSet(e, set)) == set);
     }
+    // The font's size/height rule with this number against a resolution from the same text:
+    // defined for every pair (UBSan aborts otherwise).
+    const qint32 ppi = std::max<qint32>(1, zvsettings::decodeInteger(text.mid(1)) & 0x7FFFFFFF);
+    for (const std::int64_t wide : {zvmath::mulDivWide(i, ppi, 72), zvmath::mulDivWide(i, 72, ppi)})
+        check(zvmath::saturate32(-wide) == -std::clamp<std::int64_t>(wide, -INT32_MAX, INT32_MAX) ||
+              wide > INT32_MAX);
     const zvsettings::NormalPos pos = zvsettings::decodeNormalPos(text);
     if (pos.left && pos.top) {
         // Built from corners: QRect(x, y, 1, 1) overflows at INT_MAX.
@@ -87,7 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const IniDocument original = IniDocument::parse(bytes);
-    check(original.toBytes() == bytes);
+    if (original.isConverted()) {
+        // UTF-16 comes back as UTF-8, and that as itself.
+        const QByteArray utf8 = original.toBytes();
+        const IniDocument again = IniDocument::parse(utf8);
+        check(!again.isConverted());
+        check(again.toBytes() == utf8);
+    } else {
+        check(original.toBytes() == bytes);
+    }
 
     const QString text = IniDocument::decodeLine(bytes);
     fuzzDecoders(text);
