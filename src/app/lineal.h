@@ -1,5 +1,7 @@
 #pragma once
 
+#include "measure/calibrationstore.h"
+#include "measure/resolutionsource.h"
 #include "ruler/zvxyrul.h"
 
 #include <QDialog>
@@ -56,6 +58,12 @@ public:
     using DesktopProvider = std::function<QRect()>;
     void setDesktopProvider(DesktopProvider provider) { m_desktop = std::move(provider); }
 
+    // The monitors' resolutions: tests hand in fixed monitors.
+    ResolutionSource &resolutionSource() { return m_resolution; }
+    CalibrationStore &calibrations() { return m_calibrations; }
+    // The ruler measures with the resolution of the monitor that holds the scale's origin.
+    void updateMeasuringResolution();
+
     bool framed() const { return m_framed; }
     bool stayOnTop() const;
 
@@ -87,6 +95,7 @@ public:
     void VordergrundClick();
     void ueberClick();
     void TransparenzClick();
+    void KalibrierenClick();
     void UpdateUnitChecks();
 
 protected:
@@ -122,4 +131,6 @@ private:
     AboutFactory m_aboutFactory;
     DesktopProvider m_desktop;
     std::unique_ptr<FormSettings> m_settings;
+    CalibrationStore m_calibrations;
+    ResolutionSource m_resolution;
 };

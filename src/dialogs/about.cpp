@@ -1,6 +1,7 @@
 #include "dialogs/about.h"
 
 #include "dialogs/programpicture.h"
+#include "measure/calibration.h"
 #include "platform/screen.h"
 #include "ui_about.h"
 
@@ -72,7 +73,7 @@ QIcon okGlyph()
 
 } // namespace
 
-TAboutBox1::TAboutBox1(int pixelsPerInch, QWidget *parent, UrlLabel::Handlers linkHandlers)
+TAboutBox1::TAboutBox1(double pixelsPerInch, QWidget *parent, UrlLabel::Handlers linkHandlers)
     : QDialog(parent), m_ui(std::make_unique<Ui::TAboutBox1>()), m_pixelsPerInch(pixelsPerInch)
 {
     m_ui->setupUi(this);
@@ -133,7 +134,7 @@ QPoint TAboutBox1::desktopCentre(QSize desktop, QSize outer)
 
 void TAboutBox1::FormCreate()
 {
-    m_ui->Label2->setText(QString::number(m_pixelsPerInch));
+    m_ui->Label2->setText(zvcalib::formatPixelsPerInch(m_pixelsPerInch));
     m_ui->Label2->resize(m_ui->Label2->sizeHint().width(), LabelHeight);
 }
 

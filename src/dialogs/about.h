@@ -29,7 +29,10 @@ public:
     static constexpr int ClientWidth = 305;
     static constexpr int ClientHeight = 213;
 
-    TAboutBox1(int pixelsPerInch, QWidget *parent = nullptr, UrlLabel::Handlers linkHandlers = {});
+    // The resolution shown is the one the ruler measures with, which a calibration may make
+    // fractional.
+    TAboutBox1(double pixelsPerInch, QWidget *parent = nullptr,
+               UrlLabel::Handlers linkHandlers = {});
     ~TAboutBox1() override;
 
     // The links shown, first row then second row.
@@ -57,7 +60,7 @@ private:
     void release();
 
     std::unique_ptr<Ui::TAboutBox1> m_ui;
-    int m_pixelsPerInch;
+    double m_pixelsPerInch;
     bool m_centred = false;
     bool m_inExec = false;
     bool m_releaseRequested = false;

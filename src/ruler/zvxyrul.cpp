@@ -4,10 +4,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 TzvXYRul::TzvXYRul(int pixelsPerInch, QWidget *parent)
     : QWidget(parent), m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96),
-      m_font(m_pixelsPerInch)
+      m_measuringPixelsPerInch(m_pixelsPerInch), m_font(m_pixelsPerInch)
 {
     // Every pixel is painted by us; no background erase, no system fill in between.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -73,6 +74,14 @@ void TzvXYRul::setOffsetUnit(TOffsetUnits value)
     Invalidate();
 }
 
+void TzvXYRul::setPixelsPerInch(double value)
+{
+    if (!(value > 0.0) || !std::isfinite(value) || value == m_measuringPixelsPerInch)
+        return;
+    m_measuringPixelsPerInch = value;
+    Invalidate();
+}
+
 void TzvXYRul::setColor(TColor value)
 {
     if (value == m_color)
@@ -105,7 +114,7 @@ void TzvXYRul::Paint(TCanvas &canvas) const
     in.positionV = m_positionV;
     in.width = width();
     in.height = height();
-    in.pixelsPerInch = m_pixelsPerInch;
+    in.pixelsPerInch = m_measuringPixelsPerInch;
     zvscale::drawScale(canvas, in);
 }
 

@@ -28,7 +28,11 @@ class TzvXYRul : public QWidget
 public:
     TzvXYRul(int pixelsPerInch, QWidget *parent = nullptr);
 
-    int pixelsPerInch() const { return m_pixelsPerInch; }
+    // The resolution the scale measures with: the calibration of the monitor that holds the
+    // scale's origin, or the desktop's logical resolution the ruler was made with. The font
+    // keeps the logical one.
+    double pixelsPerInch() const { return m_measuringPixelsPerInch; }
+    void setPixelsPerInch(double value);
 
     TPositionH positionH() const { return m_positionH; }
     void setPositionH(TPositionH value);
@@ -76,6 +80,7 @@ private:
     void Invalidate();
 
     int m_pixelsPerInch;
+    double m_measuringPixelsPerInch;
     TPositionH m_positionH = TPositionH::alhNone;
     TPositionV m_positionV = TPositionV::alvNone;
     bool m_hRuler = false;
