@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
 
+#include "measure/calibrationdialog.h"
 #include "platform/actions.h"
 #include "platform/colordialog.h"
 #include "platform/fontdialog.h"
@@ -10,6 +11,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QShortcut>
 #include <QWindow>
@@ -57,6 +59,7 @@ const ActionEntry ActionTable[] = {
     {"ActionGroesse", Qt::CTRL | Qt::Key_G, &TFormLineal::TitelClick},
     {"ActionTransparenz", Qt::CTRL | Qt::Key_T, &TFormLineal::TransparenzClick},
     {"ActionUeber", Qt::CTRL | Qt::Key_U, &TFormLineal::ueberClick},
+    {"ActionKalibrieren", Qt::CTRL | Qt::Key_K, &TFormLineal::KalibrierenClick},
 };
 
 struct MenuEntry
@@ -80,6 +83,8 @@ const MenuEntry MenuTable[] = {
     {"Schrift", "Schrift", "ActionSchrift"},
     {"Titel", "Grösse", "ActionGroesse"},
     {"ActionTransparenz1", "Transparenz", "ActionTransparenz"},
+    {"N4", "-", nullptr},
+    {"Kalibrieren", "Kalibrieren...", "ActionKalibrieren"},
     {"N3", "-", nullptr},
     {"ueber", "ueber...", "ActionUeber"},
     {"Beenden", "Beenden", nullptr},
@@ -90,7 +95,8 @@ constexpr QKeyCombination CloseKey = Qt::ALT | Qt::Key_F4;
 
 TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &settingsFile)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_pixelsPerInch(pixelsPerInch), m_desktop(&zvscreen::virtualDesktop)
+      m_pixelsPerInch(pixelsPerInch), m_desktop(&zvscreen::virtualDesktop),
+      m_resolution(pixelsPerInch, m_calibrations)
 {
     setObjectName(QStringLiteral("FormLineal"));
     setWindowTitle(QStringLiteral("Zelv-Lineal"));
@@ -128,6 +134,8 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
         m_settings = std::make_unique<FormSettings>(settingsFile, this, pixelsPerInch, [this] {
             return item(QStringLiteral("Vertikal"))->checked();
         });
+        m_settings->addSection({[this](IniFileStore &store) { m_calibrations.restore(store); },
+                                [this](IniFileStore &store) { m_calibrations.save(store); }});
         m_settings->restore();
         // The size rule for the restored orientation, before the window is shown: a resize
         // made while the first resize event is delivered would not reach the ruler. The
@@ -136,6 +144,13 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
         fitRuler();
     }
     UpdateUnitChecks();
+    updateMeasuringResolution();
+    // A monitor plugged in or out may change what the origin stands on.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::screenAdded, this, &TFormLineal::updateMeasuringResolution);
+        connect(app, &QGuiApplication::screenRemoved, this,
+                &TFormLineal::updateMeasuringResolution);
+    }
 }
 
 TFormLineal::~TFormLineal()
@@ -331,6 +346,30 @@ void TFormLineal::TransparenzClick()
     OffsetClick();
 }
 
+void TFormLineal::updateMeasuringResolution()
+{
+    zvXYRul1->setPixelsPerInch(m_resolution.resolutionAt(zvXYRul1->mapToGlobal(QPoint(0, 0))));
+}
+
+void TFormLineal::KalibrierenClick()
+{
+    const QPoint origin = zvXYRul1->mapToGlobal(QPoint(0, 0));
+    const std::optional<Monitor> monitor = m_resolution.monitorAt(origin);
+    if (!monitor)
+        return;
+    TFormKalibrieren dialog(*monitor, m_resolution.logicalPixelsPerInch(),
+                            m_calibrations.calibration(monitor->id), this);
+    dialog.adjustSize();
+    // On the monitor the ruler stands on: that is the glass the object is held to.
+    QRect placed(QPoint(0, 0), dialog.frameGeometry().size());
+    placed.moveCenter(monitor->geometry.center());
+    dialog.move(placed.topLeft());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_calibrations.setCalibration(monitor->id, dialog.calibration());
+    updateMeasuringResolution();
+}
+
 void TFormLineal::VertikalClick()
 {
     TMenuItem *vertikal = item(QStringLiteral("Vertikal"));
@@ -467,6 +506,7 @@ void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
         setFormLeft(0);
         setFormHeight(m_desktop().height());
     }
+    updateMeasuringResolution();
 }
 
 void TFormLineal::resizeEvent(QResizeEvent *)
@@ -484,6 +524,7 @@ void TFormLineal::moveEvent(QMoveEvent *)
         m_knownMargins = m;
         FormResize();
     }
+    updateMeasuringResolution();
 }
 
 void TFormLineal::closeEvent(QCloseEvent *event)

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "platform/screen.h"
+#include "measure/calibrationstore.h"
+#include "measure/resolutionsource.h"
 #include "ruler/zvxyrul.h"
 
 #include <QDialog>
@@ -58,6 +60,12 @@ public:
     using DesktopProvider = std::function<QRect()>;
     void setDesktopProvider(DesktopProvider provider) { m_desktop = std::move(provider); }
 
+    // The monitors' resolutions: tests hand in fixed monitors.
+    ResolutionSource &resolutionSource() { return m_resolution; }
+    CalibrationStore &calibrations() { return m_calibrations; }
+    // The ruler measures with the resolution of the monitor that holds the scale's origin.
+    void updateMeasuringResolution();
+
     bool framed() const { return m_framed; }
     bool stayOnTop() const;
 
@@ -89,6 +97,7 @@ public:
     void VordergrundClick();
     void ueberClick();
     void TransparenzClick();
+    void KalibrierenClick();
     void UpdateUnitChecks();
 
 protected:
@@ -126,4 +135,6 @@ private:
     AboutFactory m_aboutFactory;
     DesktopProvider m_desktop;
     std::unique_ptr<FormSettings> m_settings;
+    CalibrationStore m_calibrations;
+    ResolutionSource m_resolution;
 };

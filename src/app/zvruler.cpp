@@ -57,8 +57,9 @@ int runZvRuler(int argc, char **argv)
         return std::make_unique<TFormOffset>(ruler);
     });
 
-    formLineal.setAboutFactory([pixelsPerInch](TFormLineal *owner) -> QDialog * {
-        return new TAboutBox1(pixelsPerInch, owner);
+    // The About box shows the resolution the ruler measures with.
+    formLineal.setAboutFactory([](TFormLineal *owner) -> QDialog * {
+        return new TAboutBox1(owner->ruler()->pixelsPerInch(), owner, {}, owner->pixelsPerInch());
     });
     QApplication::setWindowIcon(zvpicture::programIcon());
 

@@ -3,11 +3,13 @@
 
 #include "dialogs/designscale.h"
 #include "dialogs/programpicture.h"
+#include "measure/calibration.h"
 #include "platform/screen.h"
 #include "ui_about.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -75,10 +77,11 @@ QIcon okGlyph(int size)
 
 } // namespace
 
-TAboutBox1::TAboutBox1(int pixelsPerInch, QWidget *parent, UrlLabel::Handlers linkHandlers,
+TAboutBox1::TAboutBox1(double pixelsPerInch, QWidget *parent, UrlLabel::Handlers linkHandlers,
                        int logicalPixelsPerInch)
     : QDialog(parent), m_ui(std::make_unique<Ui::TAboutBox1>()), m_pixelsPerInch(pixelsPerInch),
-      m_logicalPixelsPerInch(logicalPixelsPerInch > 0 ? logicalPixelsPerInch : pixelsPerInch)
+      m_logicalPixelsPerInch(logicalPixelsPerInch > 0 ? logicalPixelsPerInch
+                                                      : int(std::lround(pixelsPerInch)))
 {
     m_ui->setupUi(this);
     zvdesign::scaleDesignedGeometry(this, m_logicalPixelsPerInch);
@@ -142,7 +145,7 @@ QPoint TAboutBox1::desktopCentre(QSize desktop, QSize outer)
 
 void TAboutBox1::FormCreate()
 {
-    m_ui->Label2->setText(QString::number(m_pixelsPerInch));
+    m_ui->Label2->setText(zvcalib::formatPixelsPerInch(m_pixelsPerInch));
     m_ui->Label2->resize(m_ui->Label2->sizeHint().width(), scaled(LabelHeight));
 }
 

@@ -31,10 +31,11 @@ public:
     static constexpr int ClientWidth = 305;
     static constexpr int ClientHeight = 213;
 
-    // `pixelsPerInch` is the figure shown; the box's sizes follow `logicalPixelsPerInch`, the
-    // desktop's resolution, which is the same figure unless given.
-    TAboutBox1(int pixelsPerInch, QWidget *parent = nullptr, UrlLabel::Handlers linkHandlers = {},
-               int logicalPixelsPerInch = 0);
+    // `pixelsPerInch` is the figure shown, the resolution the ruler measures with, which a
+    // calibration may make fractional; the box's sizes follow `logicalPixelsPerInch`, the
+    // desktop's resolution, which is the shown figure rounded unless given.
+    TAboutBox1(double pixelsPerInch, QWidget *parent = nullptr,
+               UrlLabel::Handlers linkHandlers = {}, int logicalPixelsPerInch = 0);
     ~TAboutBox1() override;
 
     // The links shown, first row then second row.
@@ -64,7 +65,7 @@ private:
     void release();
 
     std::unique_ptr<Ui::TAboutBox1> m_ui;
-    int m_pixelsPerInch;
+    double m_pixelsPerInch;
     int m_logicalPixelsPerInch;
     bool m_centred = false;
     bool m_inExec = false;

@@ -29,7 +29,7 @@ int clampCoord(long long v)
 }
 } // namespace
 
-ScaleTable scaleTable(TUnits units, int ppi)
+ScaleTable scaleTable(TUnits units, double ppi)
 {
     const long double p = ppi;
     switch (units) {
@@ -45,9 +45,10 @@ ScaleTable scaleTable(TUnits units, int ppi)
     return {5.0, 1, 10, 20, true, "pix"};
 }
 
-std::int32_t offsetInPixels(TOffsetUnits unit, std::int32_t offset, int ppi)
+std::int32_t offsetInPixels(TOffsetUnits unit, std::int32_t offset, double ppi)
 {
-    const long double product = static_cast<long double>(std::int64_t(ppi) * offset);
+    // Exact for a whole resolution: the product stays well inside the 64-bit significand.
+    const long double product = static_cast<long double>(ppi) * offset;
     switch (unit) {
     case TOffsetUnits::unMM10:
         return zvmath::roundHalfEven(product / 254.0L);

@@ -20,10 +20,12 @@ struct ScaleTable
     const char *caption;
 };
 
-ScaleTable scaleTable(TUnits units, int pixelsPerInch);
+// The resolution may be fractional (a calibration); at whole values every result is the same
+// as with an integer.
+ScaleTable scaleTable(TUnits units, double pixelsPerInch);
 
 // The offset in pixels, rounded halves to even; saturated to the 32-bit range.
-std::int32_t offsetInPixels(TOffsetUnits unit, std::int32_t offset, int pixelsPerInch);
+std::int32_t offsetInPixels(TOffsetUnits unit, std::int32_t offset, double pixelsPerInch);
 
 struct ScaleInput
 {
@@ -35,7 +37,7 @@ struct ScaleInput
     TPositionV positionV = TPositionV::alvNone;
     int width = 0;
     int height = 0;
-    int pixelsPerInch = 96;
+    double pixelsPerInch = 96;
     // The desktop's logical resolution: the labels' fixed pixel offsets are given at 96 and
     // grow with it, as the font does.
     int logicalPixelsPerInch = 96;

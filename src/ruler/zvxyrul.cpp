@@ -5,10 +5,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 TzvXYRul::TzvXYRul(int pixelsPerInch, QWidget *parent)
     : QWidget(parent), m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96),
-      m_logicalPixelsPerInch(m_pixelsPerInch), m_font(m_pixelsPerInch)
+      m_measuringPixelsPerInch(m_pixelsPerInch), m_font(m_pixelsPerInch)
 {
     // Every pixel is painted by us; no background erase, no system fill in between.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -74,6 +75,14 @@ void TzvXYRul::setOffsetUnit(TOffsetUnits value)
     Invalidate();
 }
 
+void TzvXYRul::setPixelsPerInch(double value)
+{
+    if (!(value > 0.0) || !std::isfinite(value) || value == m_measuringPixelsPerInch)
+        return;
+    m_measuringPixelsPerInch = value;
+    Invalidate();
+}
+
 void TzvXYRul::setColor(TColor value)
 {
     if (value == m_color)
@@ -106,8 +115,8 @@ void TzvXYRul::Paint(TCanvas &canvas) const
     in.positionV = m_positionV;
     in.width = width();
     in.height = height();
-    in.pixelsPerInch = m_pixelsPerInch;
-    in.logicalPixelsPerInch = m_logicalPixelsPerInch;
+    in.pixelsPerInch = m_measuringPixelsPerInch;
+    in.logicalPixelsPerInch = m_pixelsPerInch;
     zvscale::drawScale(canvas, in);
 }
 

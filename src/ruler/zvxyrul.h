@@ -29,9 +29,13 @@ class TzvXYRul : public QWidget
 public:
     TzvXYRul(int pixelsPerInch, QWidget *parent = nullptr);
 
-    int pixelsPerInch() const { return m_pixelsPerInch; }
     // The desktop's resolution, which the font and the labels' offsets follow.
-    int logicalPixelsPerInch() const { return m_logicalPixelsPerInch; }
+    int logicalPixelsPerInch() const { return m_pixelsPerInch; }
+    // The resolution the scale measures with: the calibration of the monitor that holds the
+    // scale's origin, or the desktop's logical resolution the ruler was made with. The font
+    // keeps the logical one.
+    double pixelsPerInch() const { return m_measuringPixelsPerInch; }
+    void setPixelsPerInch(double value);
 
     TPositionH positionH() const { return m_positionH; }
     void setPositionH(TPositionH value);
@@ -78,8 +82,8 @@ protected:
 private:
     void Invalidate();
 
-    int m_pixelsPerInch;
-    int m_logicalPixelsPerInch;
+    int m_pixelsPerInch; // the desktop's logical resolution
+    double m_measuringPixelsPerInch;
     TPositionH m_positionH = TPositionH::alhNone;
     TPositionV m_positionV = TPositionV::alvNone;
     bool m_hRuler = false;

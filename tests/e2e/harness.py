@@ -41,9 +41,11 @@ def wait_until(predicate, timeout=10.0, interval=0.02, what="condition"):
 
 
 class XServer:
-    """A private Xvfb. `monitors` > 1 splits the screen into side-by-side monitors."""
+    """A private Xvfb. `monitors` > 1 splits the screen into side-by-side monitors; their
+    physical sizes in millimetres follow `ppi` unless `monitor_mm` lists one (w, h) each."""
 
-    def __init__(self, width=1920, height=1080, ppi=96, monitors=1, window_manager=False):
+    def __init__(self, width=1920, height=1080, ppi=96, monitors=1, window_manager=False,
+                 monitor_mm=None):
         self.width, self.height = width * monitors, height
         self.env = None
         self._procs = []
@@ -69,6 +71,8 @@ class XServer:
         if monitors > 1:
             mm_w, mm_h = round(width * 25.4 / ppi), round(height * 25.4 / ppi)
             for i in range(monitors):
+                if monitor_mm:
+                    mm_w, mm_h = monitor_mm[i]
                 _run(["xrandr", "--setmonitor", f"M{i}",
                       f"{width}/{mm_w}x{height}/{mm_h}+{i * width}+0",
                       "screen" if i == 0 else "none"], self.env)

@@ -1,0 +1,62 @@
+#include "measure/resolutionsource.h"
+
+#include <limits>
+#include <QGuiApplication>
+#include <QScreen>
+
+ResolutionSource::ResolutionSource(double logicalPixelsPerInch,
+                                   const CalibrationStore &calibrations, MonitorsProvider monitors)
+    : m_logical(logicalPixelsPerInch), m_calibrations(calibrations), m_monitors(std::move(monitors))
+{}
+
+std::optional<Monitor> ResolutionSource::monitorAt(QPoint point) const
+{
+    const QList<Monitor> all = monitors();
+    const Monitor *nearest = nullptr;
+    qint64 nearestDistance = std::numeric_limits<qint64>::max();
+    for (const Monitor &m : all) {
+        if (m.geometry.contains(point))
+            return m;
+        const qint64 dx = qint64(point.x()) - qBound(qint64(m.geometry.left()), qint64(point.x()),
+                                                     qint64(m.geometry.right()));
+        const qint64 dy = qint64(point.y()) - qBound(qint64(m.geometry.top()), qint64(point.y()),
+                                                     qint64(m.geometry.bottom()));
+        const qint64 distance = dx * dx + dy * dy;
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = &m;
+        }
+    }
+    if (!nearest)
+        return std::nullopt;
+    return *nearest;
+}
+
+double ResolutionSource::resolutionOf(const Monitor &monitor) const
+{
+    return m_calibrations.calibration(monitor.id).value_or(m_logical);
+}
+
+double ResolutionSource::resolutionAt(QPoint point) const
+{
+    const std::optional<Monitor> monitor = monitorAt(point);
+    return monitor ? resolutionOf(*monitor) : m_logical;
+}
+
+QList<Monitor> ResolutionSource::desktopMonitors()
+{
+    QList<Monitor> result;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        Monitor m;
+        // Kept to one line without blanks at the ends, as the settings file gives them back.
+        m.id.name = screen->name().simplified();
+        m.id.manufacturer = screen->manufacturer().simplified();
+        m.id.model = screen->model().simplified();
+        m.id.serial = screen->serialNumber().simplified();
+        m.geometry = screen->geometry();
+        m.id.pixels = m.geometry.size();
+        m.physicalSize = screen->physicalSize();
+        result.append(m);
+    }
+    return result;
+}
