@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the ruler asks at every move of its window: the resolution at its origin, from the
 // application's screens and the calibrations.
 #include "measure/calibrationstore.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start and close of the ruler with settings files of different sizes, under a private Xvfb:
 # the median over RUNS runs of the time from exec to the window being mapped (the file is read
 # before), and of the time from the close command to the end of the process (the file is written

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The ruler on a desktop at 144 pixels per inch (Xft.dpi): sizes grown by 1.5, positions exact,
 numbers whole. The screenshots stay among the test artefacts."""
 

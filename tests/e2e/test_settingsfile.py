@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Where the settings file is kept and how it is written, with the real program: a directory the
 user may not write, an installed copy against a portable one, a folder whose name is not UTF-8."""
 
