@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commandline.h"
 
+#include "platform/nativepath.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +10,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 void print(std::FILE *stream, const QString &text)
@@ -47,6 +51,29 @@ void acceptQtOptions(QCommandLineParser &parser)
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
+}
+// Qt decodes arguments and the working directory as UTF-8 and loses bytes that are not: a
+// settings file in such a folder must still be found.
+QStringList nativeArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(zvpath::fromNative(argv[i]));
+    return arguments;
+}
+
+QString absolutePath(const QString &name)
+{
+    if (name.startsWith(QLatin1Char('/')))
+        return name;
+    QByteArray cwd(4096, '\0');
+    while (!::getcwd(cwd.data(), size_t(cwd.size()))) {
+        if (errno != ERANGE || cwd.size() > (1 << 20))
+            return QDir::current().absoluteFilePath(name);
+        cwd.resize(cwd.size() * 2);
+    }
+    cwd.truncate(qsizetype(qstrlen(cwd.constData())));
+    return QDir::cleanPath(zvpath::fromNative(cwd) + QLatin1Char('/') + name);
 }
 } // namespace
 
@@ -88,7 +115,7 @@ CommandLine parseCommandLine(int argc, char **argv)
     acceptQtOptions(parser);
 
     const QString program = QCoreApplication::applicationName();
-    if (!parser.parse(QCoreApplication::arguments())) {
+    if (!parser.parse(nativeArguments(argc, argv))) {
         print(stderr, program + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n'));
         result.exitCode = 2;
         return result;
@@ -105,7 +132,7 @@ CommandLine parseCommandLine(int argc, char **argv)
                           parser.positionalArguments().constFirst() + QStringLiteral("'.\n"));
         result.exitCode = 2;
     } else if (parser.isSet(settings)) {
-        result.settingsFile = QDir::current().absoluteFilePath(parser.value(settings));
+        result.settingsFile = absolutePath(parser.value(settings));
     }
     return result;
 }
