@@ -292,9 +292,10 @@ void TestLineal::menuEntries()
         "Zentimeter\tStrg+Z", "Inches\tStrg+I",      "Pixel\tStrg+X",  "Picas\tStrg+C",
         "-",                  "Offset\tStrg+O",      "Vertikal\tStrg+A", "Vordergrund\tStrg+V",
         "-",                  "Farbe\tStrg+F",       "Schrift\tStrg+S", "Grösse\tStrg+G",
-        "-",                  "ueber...\tStrg+U",    "Beenden\tAlt+F4"};
+        "-",                  "Messlinie\tStrg+M",   "-",               "ueber...\tStrg+U",
+        "Beenden\tAlt+F4"};
     QCOMPARE(shown, expected);
-    QCOMPARE(m_form->popupMenu()->actions().size(), 16);
+    QCOMPARE(m_form->popupMenu()->actions().size(), 18);
 }
 
 void TestLineal::menuItemRunsItsAction()

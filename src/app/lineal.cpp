@@ -1,10 +1,14 @@
 #include "app/lineal.h"
 
+#include "app/lengthgrip.h"
+#include "measure/messlinie.h"
 #include "platform/actions.h"
 #include "platform/colordialog.h"
+#include "platform/errors.h"
 #include "platform/fontdialog.h"
 #include "platform/screen.h"
 #include "settings/formsettings.h"
+#include "settings/inifilestore.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -55,6 +59,7 @@ const ActionEntry ActionTable[] = {
     {"ActionGroesse", Qt::CTRL | Qt::Key_G, &TFormLineal::TitelClick},
     {"ActionTransparenz", Qt::CTRL | Qt::Key_T, &TFormLineal::TransparenzClick},
     {"ActionUeber", Qt::CTRL | Qt::Key_U, &TFormLineal::ueberClick},
+    {"ActionMesslinie", Qt::CTRL | Qt::Key_M, &TFormLineal::MesslinieClick},
 };
 
 struct MenuEntry
@@ -78,12 +83,53 @@ const MenuEntry MenuTable[] = {
     {"Schrift", "Schrift", "ActionSchrift"},
     {"Titel", "Grösse", "ActionGroesse"},
     {"ActionTransparenz1", "Transparenz", "ActionTransparenz"},
+    {"N4", "-", nullptr},
+    {"Messlinie", "Messlinie", "ActionMesslinie"},
     {"N3", "-", nullptr},
     {"ueber", "ueber...", "ActionUeber"},
     {"Beenden", "Beenden", nullptr},
 };
 
 constexpr QKeyCombination CloseKey = Qt::ALT | Qt::Key_F4;
+
+// Keys that act only while the ruler window is active and have no menu entry.
+struct KeyEntry
+{
+    QKeyCombination key;
+    void (*run)(TFormLineal &form);
+};
+
+const KeyEntry KeyTable[] = {
+    {Qt::Key_Left, [](TFormLineal &f) { f.moveBy(-1, 0); }},
+    {Qt::Key_Right, [](TFormLineal &f) { f.moveBy(1, 0); }},
+    {Qt::Key_Up, [](TFormLineal &f) { f.moveBy(0, -1); }},
+    {Qt::Key_Down, [](TFormLineal &f) { f.moveBy(0, 1); }},
+    {Qt::SHIFT | Qt::Key_Left, [](TFormLineal &f) { f.moveBy(-10, 0); }},
+    {Qt::SHIFT | Qt::Key_Right, [](TFormLineal &f) { f.moveBy(10, 0); }},
+    {Qt::SHIFT | Qt::Key_Up, [](TFormLineal &f) { f.moveBy(0, -10); }},
+    {Qt::SHIFT | Qt::Key_Down, [](TFormLineal &f) { f.moveBy(0, 10); }},
+    {Qt::ALT | Qt::Key_Left, [](TFormLineal &f) { f.changeLength(Qt::Horizontal, -1); }},
+    {Qt::ALT | Qt::Key_Right, [](TFormLineal &f) { f.changeLength(Qt::Horizontal, 1); }},
+    {Qt::ALT | Qt::Key_Up, [](TFormLineal &f) { f.changeLength(Qt::Vertical, -1); }},
+    {Qt::ALT | Qt::Key_Down, [](TFormLineal &f) { f.changeLength(Qt::Vertical, 1); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Left,
+     [](TFormLineal &f) { f.changeLength(Qt::Horizontal, -10); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Right,
+     [](TFormLineal &f) { f.changeLength(Qt::Horizontal, 10); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Up, [](TFormLineal &f) { f.changeLength(Qt::Vertical, -10); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Down, [](TFormLineal &f) { f.changeLength(Qt::Vertical, 10); }},
+    {Qt::SHIFT | Qt::Key_F10, [](TFormLineal &f) { f.popupAtCorner(); }},
+    {Qt::Key_Menu, [](TFormLineal &f) { f.popupAtCorner(); }},
+    {Qt::Key_Escape, [](TFormLineal &f) { f.messlinie()->clearMarker(); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_C, [](TFormLineal &f) { f.messlinie()->copyToClipboard(); }},
+};
+
+// The resize zone at the far end.
+constexpr int GripThickness = 6;
+
+// The read-out's own section of the settings file.
+const QString MesslinieSection = QStringLiteral("Messlinie");
+const QString MesslinieKey = QStringLiteral("Aktiv");
 } // namespace
 
 TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &settingsFile)
@@ -105,6 +151,17 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     resize(DesignWidth, DesignHeight);
 
     buildMenu();
+    buildKeys();
+    m_messlinie = new TMesslinie(zvXYRul1, this);
+    m_lengthGrip = new TLengthGrip(zvXYRul1, zvscreen::scaledLength(GripThickness, pixelsPerInch));
+    connect(m_lengthGrip, &TLengthGrip::pressed, this, [this](QPoint globalPos) {
+        m_gripPress = globalPos;
+        m_gripLength = length();
+    });
+    connect(m_lengthGrip, &TLengthGrip::dragged, this, [this](QPoint globalPos) {
+        const QPoint moved = globalPos - m_gripPress;
+        setLength(m_gripLength + (zvXYRul1->hRuler() ? moved.x() : moved.y()));
+    });
     m_frameWatch.setInterval(FrameCheckInterval);
     connect(&m_frameWatch, &QTimer::timeout, this, &TFormLineal::checkFrameMargins);
 
@@ -113,6 +170,13 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
 
     connect(zvXYRul1, &TzvXYRul::mousePressed, this, &TFormLineal::zvXYRul1MouseDown);
     connect(zvXYRul1, &TzvXYRul::mouseMoved, this, &TFormLineal::zvXYRul1MouseMove);
+    // The read-out: Shift+left click sets or clears the marker; the press still anchors a drag.
+    connect(zvXYRul1, &TzvXYRul::mousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint) {
+                if (button == Qt::LeftButton && modifiers == Qt::ShiftModifier)
+                    m_messlinie->toggleMarker();
+            });
+    connect(zvXYRul1, &TzvXYRul::mouseMoved, m_messlinie, &TMesslinie::update);
     connect(zvXYRul1, &TzvXYRul::doubleClicked, this, &TFormLineal::TitelClick);
     connect(zvXYRul1, &TzvXYRul::rightButtonReleased, this,
             [this](QPoint globalPos) { PopupMenu1->popup(globalPos); });
@@ -126,6 +190,20 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
         m_settings = std::make_unique<FormSettings>(settingsFile, this, pixelsPerInch, [this] {
             return item(QStringLiteral("Vertikal"))->checked();
         });
+        m_settings->addSection(
+            {[this](IniFileStore &store) {
+                 const bool on =
+                     store.readString(MesslinieSection, MesslinieKey, QStringLiteral("False"))
+                         .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+                 if (on != item(QStringLiteral("Messlinie"))->checked())
+                     MesslinieClick();
+             },
+             [this](IniFileStore &store) {
+                 store.writeString(MesslinieSection, MesslinieKey,
+                                   item(QStringLiteral("Messlinie"))->checked()
+                                       ? QStringLiteral("True")
+                                       : QStringLiteral("False"));
+             }});
         m_settings->restore();
         // The size rule for the restored orientation, before the window is shown: a resize
         // made while the first resize event is delivered would not reach the ruler. The
@@ -134,6 +212,7 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
         fitRuler();
     }
     UpdateUnitChecks();
+    setAccessibleTexts();
 }
 
 TFormLineal::~TFormLineal()
@@ -163,6 +242,16 @@ void TFormLineal::buildMenu()
     TMenuItem *beenden = item(QStringLiteral("Beenden"));
     beenden->setShortcutText(QKeySequence(CloseKey));
     connect(beenden, &TMenuItem::clicked, this, &TFormLineal::FormCloseClick);
+}
+
+void TFormLineal::buildKeys()
+{
+    for (const KeyEntry &entry : KeyTable) {
+        auto *shortcut = new QShortcut(QKeySequence(entry.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, run = entry.run] { runReporting([this, run] { run(*this); }); });
+    }
 }
 
 TMenuItem *TFormLineal::item(const QString &name) const
@@ -340,6 +429,9 @@ void TFormLineal::VertikalClick()
         setFormWidth(formHeight());
     }
     FormResize();
+    // A square ruler turns without a resize; the grip must follow all the same.
+    m_lengthGrip->place();
+    m_messlinie->clearMarker();
 }
 
 void TFormLineal::VordergrundClick()
@@ -489,4 +581,90 @@ void TFormLineal::closeEvent(QCloseEvent *event)
         m_settings->saveAtCloseRequest();
     // The offset dialog may still be open; closing the ruler ends the program all the same.
     QCoreApplication::quit();
+}
+
+void TFormLineal::MesslinieClick()
+{
+    TMenuItem *messlinie = item(QStringLiteral("Messlinie"));
+    messlinie->setChecked(!messlinie->checked());
+    m_messlinie->setActive(messlinie->checked());
+}
+
+void TFormLineal::moveBy(int dx, int dy)
+{
+    m_pendingOuter.reset();
+    move(frameGeometry().topLeft() + QPoint(dx, dy));
+}
+
+int TFormLineal::length() const
+{
+    return zvXYRul1->hRuler() ? formWidth() : formHeight();
+}
+
+void TFormLineal::setLength(int newLength)
+{
+    const int len = std::max(newLength, zvscreen::scaledLength(MinimumLength, m_pixelsPerInch));
+    if (zvXYRul1->hRuler())
+        setFormWidth(len);
+    else
+        setFormHeight(len);
+}
+
+void TFormLineal::changeLength(Qt::Orientation arrow, int delta)
+{
+    if ((arrow == Qt::Horizontal) == zvXYRul1->hRuler())
+        setLength(length() + delta);
+}
+
+void TFormLineal::popupAtCorner()
+{
+    PopupMenu1->popup(zvXYRul1->mapToGlobal(QPoint(0, 0)));
+}
+
+namespace {
+// What a screen reader says about each menu entry besides its caption.
+struct ItemDescription
+{
+    const char *name;
+    const char *description;
+};
+
+const ItemDescription ItemDescriptions[] = {
+    {"Zentimeter", "Maßstab in Zentimetern"},
+    {"Inches", "Maßstab in Zoll"},
+    {"Pixel", "Maßstab in Bildpunkten"},
+    {"Picas", "Maßstab in Pica-Punkten"},
+    {"Offset", "Öffnet den Dialog, der den Nullpunkt des Maßstabs verschiebt"},
+    {"Vertikal", "Schaltet zwischen senkrechtem und waagrechtem Lineal um"},
+    {"Vordergrund", "Hält das Lineal über allen anderen Fenstern"},
+    {"Farbe", "Wählt die Hintergrundfarbe des Lineals"},
+    {"Schrift", "Wählt die Schrift der Zahlen"},
+    {"Titel", "Zeigt oder verbirgt den Fensterrahmen"},
+    {"ActionTransparenz1", "Öffnet den Offset-Dialog"},
+    {"Messlinie", "Zeigt eine Linie und die Position des Mauszeigers auf dem Maßstab"},
+    {"ueber", "Zeigt Version und Bildschirmauflösung"},
+    {"Beenden", "Beendet das Programm"},
+};
+} // namespace
+
+void TFormLineal::setAccessibleTexts()
+{
+    setAccessibleName(QStringLiteral("Zelv-Lineal"));
+    setAccessibleDescription(QStringLiteral("Bildschirmlineal zum Messen von Abständen"));
+    zvXYRul1->setAccessibleName(QStringLiteral("Lineal"));
+    zvXYRul1->setAccessibleDescription(QStringLiteral(
+        "Maßstab mit Nullpunkt am linken oder oberen Rand. Linke Maustaste: verschieben; "
+        "rechte Maustaste oder Umschalt+F10: Menü; Pfeiltasten: verschieben; "
+        "Alt+Pfeiltasten: Länge ändern."));
+    m_messlinie->overlay()->setAccessibleName(QStringLiteral("Messlinie"));
+    m_messlinie->overlay()->setAccessibleDescription(
+        QStringLiteral("Position des Mauszeigers auf dem Maßstab"));
+    PopupMenu1->setAccessibleName(QStringLiteral("Befehle"));
+    PopupMenu1->setAccessibleDescription(QStringLiteral("Befehle des Lineals"));
+    for (const ItemDescription &d : ItemDescriptions) {
+        QAction *a = item(QString::fromLatin1(d.name))->menuAction();
+        const QString text = QString::fromUtf8(d.description);
+        a->setStatusTip(text);
+        a->setWhatsThis(text);
+    }
 }
