@@ -52,6 +52,7 @@ protected:
 
 private:
     void FormCreate();
+    void setAccessibleTexts();
     void createLinks(const UrlLabel::Handlers &handlers);
     void centreOnDesktop();
     void release();
