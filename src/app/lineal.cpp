@@ -172,9 +172,9 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     connect(zvXYRul1, &TzvXYRul::mouseMoved, this, &TFormLineal::zvXYRul1MouseMove);
     // The read-out: Shift+left click sets or clears the marker; the press still anchors a drag.
     connect(zvXYRul1, &TzvXYRul::mousePressed, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint) {
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
                 if (button == Qt::LeftButton && modifiers == Qt::ShiftModifier)
-                    m_messlinie->toggleMarker();
+                    m_messlinie->toggleMarker(pos);
             });
     connect(zvXYRul1, &TzvXYRul::mouseMoved, m_messlinie, &TMesslinie::update);
     connect(zvXYRul1, &TzvXYRul::doubleClicked, this, &TFormLineal::TitelClick);

@@ -176,14 +176,14 @@ void TMesslinie::copyToClipboard() const
         QGuiApplication::clipboard()->setText(text());
 }
 
-void TMesslinie::toggleMarker()
+void TMesslinie::toggleMarker(QPoint rulerLocal)
 {
     if (!m_active)
         return;
     if (m_marker)
         m_marker.reset();
     else
-        m_marker = projectOntoAxis(m_ruler->hRuler(), m_ruler->mapFromGlobal(m_pointer()));
+        m_marker = projectOntoAxis(m_ruler->hRuler(), rulerLocal);
     m_lastLocal.reset();
     update();
 }

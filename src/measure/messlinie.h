@@ -72,8 +72,8 @@ public:
     using PointerSource = std::function<QPoint()>;
     void setPointerSource(PointerSource source) { m_pointer = std::move(source); }
 
-    // Sets the marker at the pointer, or clears it where one is set.
-    void toggleMarker();
+    // Sets the marker at a point of the ruler (the click's), or clears it where one is set.
+    void toggleMarker(QPoint rulerLocal);
     void clearMarker();
     std::optional<int> marker() const { return m_marker; }
 
