@@ -410,22 +410,18 @@ void TestMesslinie::settingStoredInItsOwnSection()
     const QString path = dir->filePath("zvruler.ini");
     auto read = [&path] {
         QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).remove(u'\r')
+                                           : QString();
     };
-    // Without the section: off; closing writes it, apart from the ruler's own section.
+    // Never switched on: off, and the file gets no section for it.
     {
         TFormLineal form(96, nullptr, path);
         QVERIFY(!form.messlinie()->active());
         form.show();
         form.close();
     }
-    QString text = read();
-    QVERIFY2(text.contains("[Messlinie]\r\nAktiv=False") ||
-                 text.contains("[Messlinie]\nAktiv=False"),
-             qPrintable(text));
-    const QString lineal = text.left(text.indexOf("[Messlinie]"));
-    QVERIFY(lineal.contains("[Lineal]"));
-    QVERIFY(!lineal.contains("Aktiv"));
+    QVERIFY(read().contains("[Lineal]"));
+    QVERIFY(!read().contains("Messlinie"));
     // Switched on, it comes back on at the next start; the marker does not.
     {
         TFormLineal form(96, nullptr, path);
@@ -435,12 +431,25 @@ void TestMesslinie::settingStoredInItsOwnSection()
         QVERIFY(form.messlinie()->marker());
         form.close();
     }
-    QVERIFY(read().contains("Aktiv=True"));
+    QString text = read();
+    QVERIFY2(text.contains("[Messlinie]\nAktiv=True"), qPrintable(text));
+    // The ruler's own section comes first and holds nothing of the read-out.
+    const QString lineal = text.left(text.indexOf("[Messlinie]"));
+    QVERIFY(lineal.contains("[Lineal]"));
+    QVERIFY(!lineal.contains("Aktiv"));
     {
         TFormLineal form(96, nullptr, path);
         QVERIFY(form.messlinie()->active());
         QVERIFY(form.item("Messlinie")->checked());
         QVERIFY(!form.messlinie()->marker());
+        form.show();
+        form.MesslinieClick();
+        form.close();
+    }
+    QVERIFY(read().contains("[Messlinie]\nAktiv=False"));
+    {
+        TFormLineal form(96, nullptr, path);
+        QVERIFY(!form.messlinie()->active());
     }
 }
 

@@ -199,10 +199,11 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
                      MesslinieClick();
              },
              [this](IniFileStore &store) {
-                 store.writeString(MesslinieSection, MesslinieKey,
-                                   item(QStringLiteral("Messlinie"))->checked()
-                                       ? QStringLiteral("True")
-                                       : QStringLiteral("False"));
+                 // A file that never had the read-out on stays as it was without it.
+                 const bool on = item(QStringLiteral("Messlinie"))->checked();
+                 if (on || !store.readString(MesslinieSection, MesslinieKey, QString()).isEmpty())
+                     store.writeString(MesslinieSection, MesslinieKey,
+                                       on ? QStringLiteral("True") : QStringLiteral("False"));
              }});
         m_settings->restore();
         // The size rule for the restored orientation, before the window is shown: a resize
