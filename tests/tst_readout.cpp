@@ -42,11 +42,11 @@ zvmeasure::ScaleParams params(TUnits units, bool hRuler, int ppi = 96,
 
 // The rectangles of the numbers and the caption that the scale's own paint draws, with
 // RecordingCanvas's text widths and the given cell height.
-std::vector<QRect> numberCells(const zvscale::ScaleInput &in, int cellHeight)
+std::vector<QRect> numberCells(const zvscale::ScaleInput &in, int cellHeight, int fontHeight = -11)
 {
     RecordingCanvas canvas;
     TFont font(96);
-    font.setHeight(-11);
+    font.setHeight(fontHeight);
     canvas.setFont(font);
     zvscale::drawScale(canvas, in);
     std::vector<QRect> cells;
@@ -179,26 +179,46 @@ void TestReadout::labelNeverCoversHorizontalNumbers_data()
     QTest::addColumn<int>("units");
     QTest::addColumn<int>("positionH");
     QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("ppi");
+    QTest::addColumn<int>("thickness");  // the design's 27 at the desktop's resolution
+    QTest::addColumn<int>("fontHeight"); // 8 points
+    QTest::addColumn<int>("cellHeight");
     const int bottom = int(TPositionH::alhBottom), top = int(TPositionH::alhTop),
               none = int(TPositionH::alhNone);
-    for (TUnits u : {TUnits::unCM, TUnits::unInches, TUnits::unPixel, TUnits::unPica}) {
-        const QByteArray unit = QByteArray::number(int(u));
-        QTest::newRow("ticks at the bottom, unit " + unit) << int(u) << bottom << 0;
-        QTest::newRow("ticks at the top, unit " + unit) << int(u) << top << 0;
-        QTest::newRow("no tick side (drawn from the top), unit " + unit) << int(u) << none << 0;
-        QTest::newRow("ticks at the bottom, offset -37, unit " + unit) << int(u) << bottom << -37;
+    struct Resolution
+    {
+        int ppi, thickness, fontHeight, cellHeight;
+    };
+    for (const Resolution r : {Resolution{96, 27, -11, 12}, Resolution{120, 34, -13, 15},
+                               Resolution{144, 41, -16, 19}, Resolution{192, 54, -21, 24}}) {
+        for (TUnits u : {TUnits::unCM, TUnits::unInches, TUnits::unPixel, TUnits::unPica}) {
+            const QByteArray at =
+                QByteArray::number(r.ppi) + " ppi, unit " + QByteArray::number(int(u));
+            auto row = [&](const char *what, int side, int offset) {
+                QTest::newRow(QByteArray(what + (", " + at)).constData())
+                    << int(u) << side << offset << r.ppi << r.thickness << r.fontHeight
+                    << r.cellHeight;
+            };
+            row("ticks at the bottom", bottom, 0);
+            row("ticks at the top", top, 0);
+            row("no tick side (drawn from the top)", none, 0);
+            row("ticks at the bottom, offset -37", bottom, -37);
+        }
     }
 }
 
 void TestReadout::labelNeverCoversHorizontalNumbers()
 {
-    // Every hairline along a 27-pixel ruler: the label's box is whole inside the ruler, and
-    // meets no number's cell.
+    // Every hairline along the ruler: the label's box is whole inside the ruler, and meets no
+    // number's cell.
     QFETCH(int, units);
     QFETCH(int, positionH);
     QFETCH(int, offset);
-    const QSize ruler(422, 27);
-    const int cell = 12;
+    QFETCH(int, ppi);
+    QFETCH(int, thickness);
+    QFETCH(int, fontHeight);
+    QFETCH(int, cellHeight);
+    const QSize ruler(800, thickness);
     zvscale::ScaleInput scale;
     scale.units = TUnits(units);
     scale.offset = offset;
@@ -206,15 +226,17 @@ void TestReadout::labelNeverCoversHorizontalNumbers()
     scale.positionH = TPositionH(positionH);
     scale.width = ruler.width();
     scale.height = ruler.height();
-    const std::vector<QRect> numbers = numberCells(scale, cell);
+    scale.pixelsPerInch = ppi;
+    const std::vector<QRect> numbers = numberCells(scale, cellHeight, fontHeight);
     QVERIFY(numbers.size() > 3);
 
     zvmeasure::LabelInput in;
-    in.scale = params(TUnits(units), true, 96, TOffsetUnits::unOnePixel, offset);
+    in.scale = params(TUnits(units), true, ppi, TOffsetUnits::unOnePixel, offset);
     in.positionH = TPositionH(positionH);
     in.rulerSize = ruler;
-    in.cellHeight = cell;
-    in.textSize = QSize(8 * RecordingCanvas::charWidth, cell); // "-1234,56 cm" and shorter
+    in.fontHeight = fontHeight;
+    in.cellHeight = cellHeight;
+    in.textSize = QSize(8 * RecordingCanvas::charWidth, cellHeight); // "-1234,56 cm" and shorter
     for (int h = -5; h < ruler.width() + 5; ++h) {
         in.hairline = h;
         const zvmeasure::LabelPlacement p = zvmeasure::placeLabel(in);
