@@ -152,7 +152,8 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
 
     buildMenu();
     buildKeys();
-    m_messlinie = new TMesslinie(zvXYRul1, this);
+    // Goes with the ruler it watches, so no event can reach it after the ruler is gone.
+    m_messlinie = new TMesslinie(zvXYRul1, zvXYRul1);
     m_lengthGrip = new TLengthGrip(zvXYRul1, zvscreen::scaledLength(GripThickness, pixelsPerInch));
     connect(m_lengthGrip, &TLengthGrip::pressed, this, [this](QPoint globalPos) {
         m_gripPress = globalPos;

@@ -56,7 +56,7 @@ using namespace zvmeasure;
 
 TReadoutOverlay::TReadoutOverlay(TzvXYRul *ruler) : QWidget(ruler), m_ruler(ruler)
 {
-    setObjectName(QStringLiteral("Messlinie"));
+    setObjectName(QStringLiteral("MesslinieOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(ruler->rect());
