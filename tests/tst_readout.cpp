@@ -21,9 +21,12 @@ private Q_SLOTS:
     void labelNeverCoversHorizontalNumbers();
     void labelFlipsNearTheEnd_data();
     void labelFlipsNearTheEnd();
-    void verticalLabelRowsMatchThePaint_data();
-    void verticalLabelRowsMatchThePaint();
+    void verticalLabelCellsMatchThePaint_data();
+    void verticalLabelCellsMatchThePaint();
+    void verticalLabelSkipsNumbers_data();
     void verticalLabelSkipsNumbers();
+    void verticalLabelNeverCoversNumbers_data();
+    void verticalLabelNeverCoversNumbers();
     void overlayDrawsWhatItIsHanded();
 };
 
@@ -286,71 +289,145 @@ void TestReadout::labelFlipsNearTheEnd()
     QCOMPARE(box.size(), QSize(50, 12));
 }
 
-void TestReadout::verticalLabelRowsMatchThePaint_data()
+void TestReadout::verticalLabelCellsMatchThePaint_data()
 {
     QTest::addColumn<int>("units");
     QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("positionV");
     for (TUnits u : {TUnits::unCM, TUnits::unInches, TUnits::unPixel, TUnits::unPica}) {
-        QTest::newRow(("no offset, unit " + QByteArray::number(int(u))).constData()) << int(u) << 0;
-        QTest::newRow(("offset -150, unit " + QByteArray::number(int(u))).constData())
-            << int(u) << -150;
-        QTest::newRow(("offset 33, unit " + QByteArray::number(int(u))).constData())
-            << int(u) << 33;
+        for (TPositionV side : {TPositionV::alvRight, TPositionV::alvLeft}) {
+            const QByteArray at = "unit " + QByteArray::number(int(u)) + ", ticks " +
+                                  (side == TPositionV::alvRight ? "right" : "left");
+            QTest::newRow(("no offset, " + at).constData()) << int(u) << 0 << int(side);
+            QTest::newRow(("offset -150, " + at).constData()) << int(u) << -150 << int(side);
+            QTest::newRow(("offset 33, " + at).constData()) << int(u) << 33 << int(side);
+        }
     }
 }
 
-void TestReadout::verticalLabelRowsMatchThePaint()
+void TestReadout::verticalLabelCellsMatchThePaint()
 {
-    // The rows the label avoids are the rows the scale's paint puts its numbers in.
+    // The cells the label avoids are the cells the scale's paint puts its texts in.
     QFETCH(int, units);
     QFETCH(int, offset);
-    const int length = 600, cell = 12;
+    QFETCH(int, positionV);
+    const QSize ruler(27, 600);
+    const int cell = 12;
     zvscale::ScaleInput scale;
     scale.units = TUnits(units);
     scale.offset = offset;
     scale.hRuler = false;
-    scale.positionV = TPositionV::alvRight;
-    scale.width = 27;
-    scale.height = length;
-    std::vector<std::pair<int, int>> painted;
-    for (const QRect &r : numberCells(scale, cell)) {
-        if (r.bottom() >= 0 && r.top() < length)
-            painted.emplace_back(std::max(r.top(), -1), std::min(r.bottom(), length));
-    }
-    // The "00" after a number stands in the number's row.
-    std::sort(painted.begin(), painted.end());
-    painted.erase(std::unique(painted.begin(), painted.end()), painted.end());
-    const auto rows = zvmeasure::labelRows(
-        params(TUnits(units), false, 96, TOffsetUnits::unOnePixel, offset), length, -11, cell);
-    QCOMPARE(rows, painted);
+    scale.positionV = TPositionV(positionV);
+    scale.width = ruler.width();
+    scale.height = ruler.height();
+    const auto cells = zvmeasure::verticalNumberCells(
+        params(TUnits(units), false, 96, TOffsetUnits::unOnePixel, offset), TPositionV(positionV),
+        ruler, -11, cell, [](QStringView t) { return int(t.size()) * RecordingCanvas::charWidth; });
+    QCOMPARE(cells, numberCells(scale, cell));
+}
+
+void TestReadout::verticalLabelSkipsNumbers_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("positionV");
+    QTest::addColumn<int>("hairline");
+    QTest::addColumn<QRect>("box");
+    // A label 40 long, 12 across, on a ruler 27 x 600; texts 6 pixels a character. Numbers
+    // stand in the rows c - 14 to c - 3 of their tick c, from column 7 on with the ticks on
+    // the right, from column 14 on with them on the left.
+    const int pix = int(TUnits::unPixel), cm = int(TUnits::unCM);
+    const int right = int(TPositionV::alvRight), left = int(TPositionV::alvLeft);
+    QTest::newRow("pixels, room before the \"100\": beside the hairline")
+        << pix << right << 20 << QRect(0, 23, 12, 40);
+    QTest::newRow("pixels, the \"100\" (rows 86-97) in the way: below it")
+        << pix << right << 50 << QRect(0, 98, 12, 40);
+    QTest::newRow("pixels, near the far end: before the hairline")
+        << pix << right << 580 << QRect(0, 538, 12, 40);
+    QTest::newRow("ticks on the left: along the right-hand edge, clear of the numbers")
+        << pix << left << 50 << QRect(0, 53, 12, 40);
+    QTest::newRow("centimetres: single digits leave the right-hand columns free")
+        << cm << right << 100 << QRect(15, 103, 12, 40);
+    QTest::newRow("centimetres from 10 on: no gap is long enough, beside the hairline")
+        << cm << right << 500 << QRect(0, 503, 12, 40);
+    QTest::newRow("centimetres, 10 in the way: above the hairline, beside the single-digit 9")
+        << cm << right << 400 << QRect(15, 324, 12, 40);
 }
 
 void TestReadout::verticalLabelSkipsNumbers()
 {
-    // Pixel scale, numbers every 100 pixels in the rows c - 14 to c - 3: a 40-pixel label
-    // below a hairline at 50 would reach the "100" row at 86, so it starts below it.
+    QFETCH(int, units);
+    QFETCH(int, positionV);
+    QFETCH(int, hairline);
     zvmeasure::LabelInput in;
-    in.scale = params(TUnits::unPixel, false);
-    in.positionV = TPositionV::alvRight;
+    in.scale = params(TUnits(units), false);
+    in.positionV = TPositionV(positionV);
     in.rulerSize = QSize(27, 600);
     in.textSize = QSize(38, 12);
-    in.hairline = 50;
-    zvmeasure::LabelPlacement p = zvmeasure::placeLabel(in);
+    in.hairline = hairline;
+    in.textWidth = [](QStringView t) { return int(t.size()) * RecordingCanvas::charWidth; };
+    const zvmeasure::LabelPlacement p = zvmeasure::placeLabel(in);
     QVERIFY(p.turned);
-    QCOMPARE(p.box, QRect(0, 98, 12, 40));
-    // Room before the "100": right after the hairline.
-    in.hairline = 20;
-    QCOMPARE(zvmeasure::placeLabel(in).box, QRect(0, 23, 12, 40));
-    // Near the far end: flipped, ending 3 pixels before the hairline.
-    in.hairline = 580;
-    QCOMPARE(zvmeasure::placeLabel(in).box, QRect(0, 538, 12, 40));
-    // Flipped onto a number row: it moves above it ("500" stands in rows 486 to 497).
-    in.rulerSize = QSize(27, 540);
-    in.hairline = 520;
-    QCOMPARE(zvmeasure::placeLabel(in).box, QRect(0, 446, 12, 40));
-    // Ticks on the left: the label moves to the right-hand side.
-    in.positionV = TPositionV::alvLeft;
-    QCOMPARE(zvmeasure::placeLabel(in).box.x(), 27 - 12);
+    QTEST(p.box, "box");
+}
+
+void TestReadout::verticalLabelNeverCoversNumbers_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("positionV");
+    QTest::addColumn<int>("offset");
+    // Centimetres leave gaps of about 26 pixels between numbers at 96 ppi: shorter than any
+    // label, so from 10 cm on no place avoids them (see verticalLabelSkipsNumbers).
+    for (TUnits u : {TUnits::unInches, TUnits::unPixel, TUnits::unPica}) {
+        for (TPositionV side : {TPositionV::alvRight, TPositionV::alvLeft}) {
+            const QByteArray at = "unit " + QByteArray::number(int(u)) + ", ticks " +
+                                  (side == TPositionV::alvRight ? "right" : "left");
+            QTest::newRow(("no offset, " + at).constData()) << int(u) << int(side) << 0;
+            QTest::newRow(("offset -41, " + at).constData()) << int(u) << int(side) << -41;
+        }
+    }
+}
+
+void TestReadout::verticalLabelNeverCoversNumbers()
+{
+    // Every hairline along a vertical ruler: the turned label is whole inside the ruler and
+    // meets no text of the scale. 8 characters of 6 pixels are as long as "-123 pica" in the
+    // ruler's font; the pica scale's gaps (54 pixels) hold no more.
+    QFETCH(int, units);
+    QFETCH(int, positionV);
+    QFETCH(int, offset);
+    const QSize ruler(27, 700);
+    const int cell = 12;
+    zvscale::ScaleInput scale;
+    scale.units = TUnits(units);
+    scale.offset = offset;
+    scale.hRuler = false;
+    scale.positionV = TPositionV(positionV);
+    scale.width = ruler.width();
+    scale.height = ruler.height();
+    const std::vector<QRect> texts = numberCells(scale, cell);
+
+    zvmeasure::LabelInput in;
+    in.scale = params(TUnits(units), false, 96, TOffsetUnits::unOnePixel, offset);
+    in.positionV = TPositionV(positionV);
+    in.rulerSize = ruler;
+    in.cellHeight = cell;
+    in.textSize = QSize(8 * RecordingCanvas::charWidth, cell);
+    in.textWidth = [](QStringView t) { return int(t.size()) * RecordingCanvas::charWidth; };
+    for (int h = -5; h < ruler.height() + 5; ++h) {
+        in.hairline = h;
+        const QRect box = zvmeasure::placeLabel(in).box;
+        QVERIFY2(QRect(QPoint(0, 0), ruler).contains(box),
+                 qPrintable(QStringLiteral("hairline %1: box not whole").arg(h)));
+        for (const QRect &t : texts)
+            QVERIFY2(!box.intersects(t),
+                     qPrintable(QStringLiteral("hairline %1: box %2,%3 covers the text at "
+                                               "(%4, %5)")
+                                    .arg(h)
+                                    .arg(box.x())
+                                    .arg(box.y())
+                                    .arg(t.x())
+                                    .arg(t.y())));
+    }
 }
 
 void TestReadout::overlayDrawsWhatItIsHanded()

@@ -160,6 +160,9 @@ OverlayPicture TMesslinie::pictureAt(QPoint rulerLocal) const
     in.cellHeight = metrics.height();
     in.textSize = QSize(metrics.horizontalAdvance(p.text), metrics.height());
     in.hairline = at;
+    in.textWidth = [&metrics](QStringView text) {
+        return metrics.horizontalAdvance(text.toString());
+    };
     p.label = placeLabel(in);
     return p;
 }

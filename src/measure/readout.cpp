@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zvmeasure {
 
@@ -78,31 +79,39 @@ Reading distance(const ScaleParams &scale, int markerPixel, int pointerPixel)
     return reading(scale, (long long)pointerPixel - markerPixel, true);
 }
 
-std::vector<std::pair<int, int>> labelRows(const ScaleParams &scale, int length, int fontHeight,
-                                           int cellHeight)
+std::vector<QRect> verticalNumberCells(const ScaleParams &scale, TPositionV positionV, QSize ruler,
+                                       int fontHeight, int cellHeight, const TextWidth &width)
 {
-    // The same walk as the scale's paint: the position accumulates step by step.
+    // The same walk as the scale's paint: the position accumulates step by step, and the
+    // labels stand where the paint puts them; numbers and captions only at the longest ticks.
     const zvscale::ScaleTable table = zvscale::scaleTable(scale.units, scale.pixelsPerInch);
     const std::int32_t offsetPx =
         zvscale::offsetInPixels(scale.offsetUnit, scale.offset, scale.pixelsPerInch);
     const long long shift = (long long)fontHeight * 13 / 10;
-    std::vector<std::pair<int, int>> rows;
-    auto add = [&](long long top) {
-        const long long last = top + cellHeight - 1;
-        if (last >= 0 && top < length)
-            rows.emplace_back(int(std::max(top, -1LL)), int(std::min<long long>(last, length)));
+    const long long longest = 4LL * (ruler.width() / 5);
+    const long long left =
+        positionV == TPositionV::alvRight ? ruler.width() - longest : longest - 6;
+    const QString caption = QString::fromLatin1(table.caption);
+    const QString hundreds = QStringLiteral("00");
+    std::vector<QRect> cells;
+    auto add = [&](long long x, long long top, const QString &text) {
+        const int w = width(text);
+        cells.emplace_back(int(x), int(std::clamp(top, -(1LL << 30), 1LL << 30)), w, cellHeight);
+        return x + w;
     };
     double position = 0.0;
-    for (long long index = 0; double(length) > position; ++index) {
+    for (long long index = 0; double(ruler.height()) > position; ++index) {
         const long long c = zvmath::roundSumHalfEven(offsetPx, position);
-        if (index == 0)
-            add(c + shift - fontHeight);
-        else if (index % table.majorPeriod == 0)
-            add(c + shift);
+        if (index == 0) {
+            add(left, c + shift - fontHeight, caption);
+        } else if (index % table.majorPeriod == 0) {
+            const long long pen = add(left, c + shift, QString::number(index / table.majorPeriod));
+            if (table.hundreds)
+                add(pen, c + shift, hundreds);
+        }
         position += table.step;
     }
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return cells;
 }
 
 namespace {
@@ -147,8 +156,8 @@ LabelPlacement placeLabel(const LabelInput &in)
         horizontal ? in.positionH == TPositionH::alhBottom : in.positionV == TPositionV::alvRight;
     // A vertical scale's numbers start at the tick ends and run toward the leading side; the
     // side away from the ticks shows the most of them when they must be crossed.
-    const int acrossPos = horizontal ? (ticksAtFarSide ? std::max(0, cross - across) : 0)
-                                     : (ticksAtFarSide ? 0 : std::max(0, cross - across));
+    int acrossPos = horizontal ? (ticksAtFarSide ? std::max(0, cross - across) : 0)
+                               : (ticksAtFarSide ? 0 : std::max(0, cross - across));
 
     const int fitsLast = length - along; // the last start that keeps the box whole
     int start = 0;
@@ -157,14 +166,42 @@ LabelPlacement placeLabel(const LabelInput &in)
         if (start > fitsLast)
             start = in.hairline - LabelGap - along + 1;
     } else {
-        const auto rows = labelRows(in.scale, length, in.fontHeight, in.cellHeight);
-        start = skipForward(rows, in.hairline + LabelGap, along);
-        if (start > fitsLast) {
-            const int end = skipBackward(rows, in.hairline - LabelGap, along);
-            start = end - along + 1;
-            if (start < 0)
-                start = in.hairline + LabelGap; // no gap wide enough: beside the hairline
+        // Along either long edge, the side away from the ticks first; the place nearest the
+        // hairline that meets no number wins.
+        const std::vector<QRect> cells = verticalNumberCells(
+            in.scale, in.positionV, in.rulerSize, in.fontHeight, in.cellHeight,
+            in.textWidth ? in.textWidth : [](QStringView) { return 0; });
+        const int sides[] = {acrossPos, acrossPos == 0 ? std::max(0, cross - across) : 0};
+        std::optional<int> best;
+        int bestDistance = 0;
+        for (const int side : sides) {
+            std::vector<std::pair<int, int>> rows;
+            for (const QRect &cell : cells) {
+                if (cell.left() < side + across && cell.right() >= side && cell.width() > 0)
+                    rows.emplace_back(cell.top(), cell.bottom());
+            }
+            std::sort(rows.begin(), rows.end());
+            // After the hairline, then before it; farther away than twice its own length the
+            // label would seem to belong elsewhere.
+            const int after = skipForward(rows, in.hairline + LabelGap, along);
+            const int beforeEnd = skipBackward(rows, in.hairline - LabelGap, along);
+            const std::pair<int, int> candidates[] = {
+                {after, after - (in.hairline + LabelGap)},
+                {beforeEnd - along + 1, (in.hairline - LabelGap) - beforeEnd}};
+            for (const auto &[candidate, distance] : candidates) {
+                if (candidate < 0 || candidate > fitsLast || distance > 2 * along)
+                    continue;
+                if (!best || distance < bestDistance) {
+                    best = candidate;
+                    bestDistance = distance;
+                    acrossPos = side;
+                }
+            }
         }
+        // No gap long enough on either side: beside the hairline all the same.
+        start = best ? *best : in.hairline + LabelGap;
+        if (!best && start > fitsLast)
+            start = in.hairline - LabelGap - along + 1;
     }
     start = std::clamp(start, 0, std::max(0, fitsLast));
 

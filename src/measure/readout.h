@@ -3,6 +3,7 @@
 #include "ruler/rulertypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <QPoint>
 #include <QRect>
@@ -45,10 +46,13 @@ Reading distance(const ScaleParams &scale, int markerPixel, int pointerPixel);
 // picas whole; a comma for the decimal point; "+" only when asked for and positive.
 QString formatNumber(TUnits units, double value, bool withSign);
 
-// Along the axis, the cells of the numbers and the caption that the scale draws on a vertical
-// ruler, as [first, last] pixel rows; only those that reach into [0, length).
-std::vector<std::pair<int, int>> labelRows(const ScaleParams &scale, int length, int fontHeight,
-                                           int cellHeight);
+// The width of a text in the ruler's font.
+using TextWidth = std::function<int(QStringView)>;
+
+// The cells of the numbers, their "00" and the caption that the scale draws on a vertical
+// ruler of the given size, in ruler coordinates, one per text it draws.
+std::vector<QRect> verticalNumberCells(const ScaleParams &scale, TPositionV positionV, QSize ruler,
+                                       int fontHeight, int cellHeight, const TextWidth &width);
 
 struct LabelInput
 {
@@ -60,13 +64,16 @@ struct LabelInput
     int cellHeight = 12;  // ascent + descent of the ruler font
     QSize textSize;       // the label's text, unturned: width x cell height
     int hairline = 0;     // along the axis
+    TextWidth textWidth;  // in the ruler font; only a vertical ruler needs it
 };
 
 // Where the label's box stands in ruler coordinates. On a horizontal ruler it lies beside the
 // hairline in the band between the scale's numbers and its tick edge, and turns to the other
 // side of the hairline where it would run past the far end. A vertical ruler is too narrow for
-// the text, so there it is turned a quarter and skips past the scale's numbers along the axis.
-// Where the ruler can hold it, the box lies wholly inside.
+// the text, so there it is turned a quarter, lies along one of the long edges and skips past
+// the scale's numbers along the axis; where no gap between them is long enough (centimetres
+// from 10 on at 27 pixels) it stands beside the hairline all the same. Where the ruler can hold
+// it, the box lies wholly inside.
 struct LabelPlacement
 {
     QRect box;
