@@ -293,10 +293,10 @@ void TestLineal::menuEntries()
         "Zentimeter\tStrg+Z", "Inches\tStrg+I",      "Pixel\tStrg+X",  "Picas\tStrg+C",
         "-",                  "Offset\tStrg+O",      "Vertikal\tStrg+A", "Vordergrund\tStrg+V",
         "-",                  "Farbe\tStrg+F",       "Schrift\tStrg+S", "Grösse\tStrg+G",
-        "-",                  "Kalibrieren...\tStrg+K",
+        "-",                  "Messlinie\tStrg+M",   "Kalibrieren...\tStrg+K",
         "-",                  "ueber...\tStrg+U",    "Beenden\tAlt+F4"};
     QCOMPARE(shown, expected);
-    QCOMPARE(m_form->popupMenu()->actions().size(), 18);
+    QCOMPARE(m_form->popupMenu()->actions().size(), 19);
 }
 
 void TestLineal::menuItemRunsItsAction()

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
 
+#include "app/lengthgrip.h"
 #include "measure/calibrationdialog.h"
+#include "measure/messlinie.h"
 #include "platform/actions.h"
 #include "platform/colordialog.h"
+#include "platform/errors.h"
 #include "platform/fontdialog.h"
 #include "platform/screen.h"
 #include "settings/formsettings.h"
+#include "settings/inifilestore.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -59,6 +63,7 @@ const ActionEntry ActionTable[] = {
     {"ActionGroesse", Qt::CTRL | Qt::Key_G, &TFormLineal::TitelClick},
     {"ActionTransparenz", Qt::CTRL | Qt::Key_T, &TFormLineal::TransparenzClick},
     {"ActionUeber", Qt::CTRL | Qt::Key_U, &TFormLineal::ueberClick},
+    {"ActionMesslinie", Qt::CTRL | Qt::Key_M, &TFormLineal::MesslinieClick},
     {"ActionKalibrieren", Qt::CTRL | Qt::Key_K, &TFormLineal::KalibrierenClick},
 };
 
@@ -84,6 +89,7 @@ const MenuEntry MenuTable[] = {
     {"Titel", "Grösse", "ActionGroesse"},
     {"ActionTransparenz1", "Transparenz", "ActionTransparenz"},
     {"N4", "-", nullptr},
+    {"Messlinie", "Messlinie", "ActionMesslinie"},
     {"Kalibrieren", "Kalibrieren...", "ActionKalibrieren"},
     {"N3", "-", nullptr},
     {"ueber", "ueber...", "ActionUeber"},
@@ -91,6 +97,45 @@ const MenuEntry MenuTable[] = {
 };
 
 constexpr QKeyCombination CloseKey = Qt::ALT | Qt::Key_F4;
+
+// Keys that act only while the ruler window is active and have no menu entry.
+struct KeyEntry
+{
+    QKeyCombination key;
+    void (*run)(TFormLineal &form);
+};
+
+const KeyEntry KeyTable[] = {
+    {Qt::Key_Left, [](TFormLineal &f) { f.moveBy(-1, 0); }},
+    {Qt::Key_Right, [](TFormLineal &f) { f.moveBy(1, 0); }},
+    {Qt::Key_Up, [](TFormLineal &f) { f.moveBy(0, -1); }},
+    {Qt::Key_Down, [](TFormLineal &f) { f.moveBy(0, 1); }},
+    {Qt::SHIFT | Qt::Key_Left, [](TFormLineal &f) { f.moveBy(-10, 0); }},
+    {Qt::SHIFT | Qt::Key_Right, [](TFormLineal &f) { f.moveBy(10, 0); }},
+    {Qt::SHIFT | Qt::Key_Up, [](TFormLineal &f) { f.moveBy(0, -10); }},
+    {Qt::SHIFT | Qt::Key_Down, [](TFormLineal &f) { f.moveBy(0, 10); }},
+    {Qt::ALT | Qt::Key_Left, [](TFormLineal &f) { f.changeLength(Qt::Horizontal, -1); }},
+    {Qt::ALT | Qt::Key_Right, [](TFormLineal &f) { f.changeLength(Qt::Horizontal, 1); }},
+    {Qt::ALT | Qt::Key_Up, [](TFormLineal &f) { f.changeLength(Qt::Vertical, -1); }},
+    {Qt::ALT | Qt::Key_Down, [](TFormLineal &f) { f.changeLength(Qt::Vertical, 1); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Left,
+     [](TFormLineal &f) { f.changeLength(Qt::Horizontal, -10); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Right,
+     [](TFormLineal &f) { f.changeLength(Qt::Horizontal, 10); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Up, [](TFormLineal &f) { f.changeLength(Qt::Vertical, -10); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Down, [](TFormLineal &f) { f.changeLength(Qt::Vertical, 10); }},
+    {Qt::SHIFT | Qt::Key_F10, [](TFormLineal &f) { f.popupAtCorner(); }},
+    {Qt::Key_Menu, [](TFormLineal &f) { f.popupAtCorner(); }},
+    {Qt::Key_Escape, [](TFormLineal &f) { f.messlinie()->clearMarker(); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_C, [](TFormLineal &f) { f.messlinie()->copyToClipboard(); }},
+};
+
+// The resize zone at the far end.
+constexpr int GripThickness = 6;
+
+// The read-out's own section of the settings file.
+const QString MesslinieSection = QStringLiteral("Messlinie");
+const QString MesslinieKey = QStringLiteral("Aktiv");
 } // namespace
 
 TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &settingsFile)
@@ -113,6 +158,18 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     resize(scaled(DesignWidth), scaled(DesignHeight));
 
     buildMenu();
+    buildKeys();
+    // Goes with the ruler it watches, so no event can reach it after the ruler is gone.
+    m_messlinie = new TMesslinie(zvXYRul1, zvXYRul1);
+    m_lengthGrip = new TLengthGrip(zvXYRul1, zvscreen::scaledLength(GripThickness, pixelsPerInch));
+    connect(m_lengthGrip, &TLengthGrip::pressed, this, [this](QPoint globalPos) {
+        m_gripPress = globalPos;
+        m_gripLength = length();
+    });
+    connect(m_lengthGrip, &TLengthGrip::dragged, this, [this](QPoint globalPos) {
+        const QPoint moved = globalPos - m_gripPress;
+        setLength(m_gripLength + (zvXYRul1->hRuler() ? moved.x() : moved.y()));
+    });
     m_frameWatch.setInterval(FrameCheckInterval);
     connect(&m_frameWatch, &QTimer::timeout, this, &TFormLineal::checkFrameMargins);
 
@@ -121,6 +178,13 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
 
     connect(zvXYRul1, &TzvXYRul::mousePressed, this, &TFormLineal::zvXYRul1MouseDown);
     connect(zvXYRul1, &TzvXYRul::mouseMoved, this, &TFormLineal::zvXYRul1MouseMove);
+    // The read-out: Shift+left click sets or clears the marker; the press still anchors a drag.
+    connect(zvXYRul1, &TzvXYRul::mousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
+                if (button == Qt::LeftButton && modifiers == Qt::ShiftModifier)
+                    m_messlinie->toggleMarker(pos);
+            });
+    connect(zvXYRul1, &TzvXYRul::mouseMoved, m_messlinie, &TMesslinie::update);
     connect(zvXYRul1, &TzvXYRul::doubleClicked, this, &TFormLineal::TitelClick);
     connect(zvXYRul1, &TzvXYRul::rightButtonReleased, this,
             [this](QPoint globalPos) { PopupMenu1->popup(globalPos); });
@@ -136,6 +200,21 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
         });
         m_settings->addSection({[this](IniFileStore &store) { m_calibrations.restore(store); },
                                 [this](IniFileStore &store) { m_calibrations.save(store); }});
+        m_settings->addSection(
+            {[this](IniFileStore &store) {
+                 const bool on =
+                     store.readString(MesslinieSection, MesslinieKey, QStringLiteral("False"))
+                         .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+                 if (on != item(QStringLiteral("Messlinie"))->checked())
+                     MesslinieClick();
+             },
+             [this](IniFileStore &store) {
+                 // A file that never had the read-out on stays as it was without it.
+                 const bool on = item(QStringLiteral("Messlinie"))->checked();
+                 if (on || !store.readString(MesslinieSection, MesslinieKey, QString()).isEmpty())
+                     store.writeString(MesslinieSection, MesslinieKey,
+                                       on ? QStringLiteral("True") : QStringLiteral("False"));
+             }});
         m_settings->restore();
         // The size rule for the restored orientation, before the window is shown: a resize
         // made while the first resize event is delivered would not reach the ruler. The
@@ -151,6 +230,7 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
         connect(app, &QGuiApplication::screenRemoved, this,
                 &TFormLineal::updateMeasuringResolution);
     }
+    setAccessibleTexts();
 }
 
 TFormLineal::~TFormLineal()
@@ -180,6 +260,16 @@ void TFormLineal::buildMenu()
     TMenuItem *beenden = item(QStringLiteral("Beenden"));
     beenden->setShortcutText(QKeySequence(CloseKey));
     connect(beenden, &TMenuItem::clicked, this, &TFormLineal::FormCloseClick);
+}
+
+void TFormLineal::buildKeys()
+{
+    for (const KeyEntry &entry : KeyTable) {
+        auto *shortcut = new QShortcut(QKeySequence(entry.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, run = entry.run] { runReporting([this, run] { run(*this); }); });
+    }
 }
 
 TMenuItem *TFormLineal::item(const QString &name) const
@@ -382,6 +472,9 @@ void TFormLineal::VertikalClick()
         setFormWidth(formHeight());
     }
     FormResize();
+    // A square ruler turns without a resize; the grip must follow all the same.
+    m_lengthGrip->place();
+    m_messlinie->clearMarker();
 }
 
 void TFormLineal::VordergrundClick()
@@ -534,4 +627,90 @@ void TFormLineal::closeEvent(QCloseEvent *event)
         m_settings->saveAtCloseRequest();
     // The offset dialog may still be open; closing the ruler ends the program all the same.
     QCoreApplication::quit();
+}
+
+void TFormLineal::MesslinieClick()
+{
+    TMenuItem *messlinie = item(QStringLiteral("Messlinie"));
+    messlinie->setChecked(!messlinie->checked());
+    m_messlinie->setActive(messlinie->checked());
+}
+
+void TFormLineal::moveBy(int dx, int dy)
+{
+    m_pendingOuter.reset();
+    move(frameGeometry().topLeft() + QPoint(dx, dy));
+}
+
+int TFormLineal::length() const
+{
+    return zvXYRul1->hRuler() ? formWidth() : formHeight();
+}
+
+void TFormLineal::setLength(int newLength)
+{
+    const int len = std::max(newLength, zvscreen::scaledLength(MinimumLength, m_pixelsPerInch));
+    if (zvXYRul1->hRuler())
+        setFormWidth(len);
+    else
+        setFormHeight(len);
+}
+
+void TFormLineal::changeLength(Qt::Orientation arrow, int delta)
+{
+    if ((arrow == Qt::Horizontal) == zvXYRul1->hRuler())
+        setLength(length() + delta);
+}
+
+void TFormLineal::popupAtCorner()
+{
+    PopupMenu1->popup(zvXYRul1->mapToGlobal(QPoint(0, 0)));
+}
+
+namespace {
+// What a screen reader says about each menu entry besides its caption.
+struct ItemDescription
+{
+    const char *name;
+    const char *description;
+};
+
+const ItemDescription ItemDescriptions[] = {
+    {"Zentimeter", "Maßstab in Zentimetern"},
+    {"Inches", "Maßstab in Zoll"},
+    {"Pixel", "Maßstab in Bildpunkten"},
+    {"Picas", "Maßstab in Pica-Punkten"},
+    {"Offset", "Öffnet den Dialog, der den Nullpunkt des Maßstabs verschiebt"},
+    {"Vertikal", "Schaltet zwischen senkrechtem und waagrechtem Lineal um"},
+    {"Vordergrund", "Hält das Lineal über allen anderen Fenstern"},
+    {"Farbe", "Wählt die Hintergrundfarbe des Lineals"},
+    {"Schrift", "Wählt die Schrift der Zahlen"},
+    {"Titel", "Zeigt oder verbirgt den Fensterrahmen"},
+    {"ActionTransparenz1", "Öffnet den Offset-Dialog"},
+    {"Messlinie", "Zeigt eine Linie und die Position des Mauszeigers auf dem Maßstab"},
+    {"ueber", "Zeigt Version und Bildschirmauflösung"},
+    {"Beenden", "Beendet das Programm"},
+};
+} // namespace
+
+void TFormLineal::setAccessibleTexts()
+{
+    setAccessibleName(QStringLiteral("Zelv-Lineal"));
+    setAccessibleDescription(QStringLiteral("Bildschirmlineal zum Messen von Abständen"));
+    zvXYRul1->setAccessibleName(QStringLiteral("Lineal"));
+    zvXYRul1->setAccessibleDescription(QStringLiteral(
+        "Maßstab mit Nullpunkt am linken oder oberen Rand. Linke Maustaste: verschieben; "
+        "rechte Maustaste oder Umschalt+F10: Menü; Pfeiltasten: verschieben; "
+        "Alt+Pfeiltasten: Länge ändern."));
+    m_messlinie->overlay()->setAccessibleName(QStringLiteral("Messlinie"));
+    m_messlinie->overlay()->setAccessibleDescription(
+        QStringLiteral("Position des Mauszeigers auf dem Maßstab"));
+    PopupMenu1->setAccessibleName(QStringLiteral("Befehle"));
+    PopupMenu1->setAccessibleDescription(QStringLiteral("Befehle des Lineals"));
+    for (const ItemDescription &d : ItemDescriptions) {
+        QAction *a = item(QString::fromLatin1(d.name))->menuAction();
+        const QString text = QString::fromUtf8(d.description);
+        a->setStatusTip(text);
+        a->setWhatsThis(text);
+    }
 }

@@ -20,6 +20,8 @@ class TMenuItem;
 class TColorDialog;
 class TFontDialog;
 class FormSettings;
+class TMesslinie;
+class TLengthGrip;
 
 // The ruler window: frameless and above other windows by default, filled by the ruler. All of
 // its commands are actions with shortcuts, shown in the ruler's popup menu; the window is
@@ -100,6 +102,19 @@ public:
     void KalibrierenClick();
     void UpdateUnitChecks();
 
+    // Beyond the menu's commands: the pointer read-out, and moving and sizing by the keyboard.
+    void MesslinieClick();
+    TMesslinie *messlinie() const { return m_messlinie; }
+    // Exact moves that never snap.
+    void moveBy(int dx, int dy);
+    // Changes the length when the arrow runs along the ruler; across it nothing happens.
+    void changeLength(Qt::Orientation arrow, int delta);
+    void setLength(int length);
+    int length() const;
+    // The menu at the ruler's top-left corner, as the keyboard opens it.
+    void popupAtCorner();
+    static constexpr int MinimumLength = 50;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -107,6 +122,8 @@ protected:
 
 private:
     void buildMenu();
+    void buildKeys();
+    void setAccessibleTexts();
     void applyWindowFlags();
     void fitRuler();
     void keepOuterGeometry(const QRect &outer);
@@ -137,4 +154,8 @@ private:
     std::unique_ptr<FormSettings> m_settings;
     CalibrationStore m_calibrations;
     ResolutionSource m_resolution;
+    TMesslinie *m_messlinie;
+    TLengthGrip *m_lengthGrip;
+    QPoint m_gripPress;
+    int m_gripLength = 0;
 };

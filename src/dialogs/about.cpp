@@ -127,7 +127,32 @@ TAboutBox1::TAboutBox1(double pixelsPerInch, QWidget *parent, UrlLabel::Handlers
     m_ui->Label3->resize(m_ui->Label3->sizeHint().width(), scaled(LabelHeight));
 
     FormCreate();
+    setAccessibleTexts();
     m_ui->OKButton->setFocus();
+}
+
+void TAboutBox1::setAccessibleTexts()
+{
+    struct Text
+    {
+        QWidget *widget;
+        const char *name;
+        const char *description;
+    };
+    const Text texts[] = {
+        {this, "über Zelv-Ruler", "Programmname, Version und Bildschirmauflösung"},
+        {m_ui->Panel1, "Programminformation", "Bild, Name, Version und Verweise"},
+        {m_ui->ProgramIcon, "Programmbild", "Das Bild des Programms"},
+        {m_ui->OvcLabel1, "Programmname", "Name des Programms"},
+        {m_ui->Version, "Version", "Versionsnummer des Programms"},
+        {m_ui->Label2, "Auflösung", "Bildpunkte pro Zoll, mit denen das Lineal misst"},
+        {m_ui->Label3, "DPI", "Einheit der Auflösung: Bildpunkte pro Zoll"},
+        {m_ui->OKButton, "OK", "Schließt das Fenster"},
+    };
+    for (const Text &t : texts) {
+        t.widget->setAccessibleName(QString::fromUtf8(t.name));
+        t.widget->setAccessibleDescription(QString::fromUtf8(t.description));
+    }
 }
 
 TAboutBox1::~TAboutBox1() = default;
@@ -208,6 +233,9 @@ void TAboutBox1::createLinks(const UrlLabel::Handlers &handlers)
             auto *label = new UrlLabel(QString::fromUtf8(link.caption),
                                        QString::fromUtf8(link.target), handlers, panel);
             label->setObjectName(QStringLiteral("UrlLabel%1").arg(row * LinksPerRow + i + 1));
+            label->setAccessibleName(QString::fromUtf8(link.caption));
+            label->setAccessibleDescription(QStringLiteral("Öffnet %1 im Browser")
+                                                .arg(QString::fromUtf8(link.target)));
             QFont linkFont = label->font();
             linkFont.setPixelSize(scaled(linkFont.pixelSize()));
             label->setFont(linkFont);

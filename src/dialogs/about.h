@@ -58,6 +58,7 @@ protected:
 
 private:
     void FormCreate();
+    void setAccessibleTexts();
     void createLinks(const UrlLabel::Handlers &handlers);
     void placePicture();
     int scaled(int length96) const;

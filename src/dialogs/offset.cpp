@@ -48,9 +48,38 @@ TFormOffset::TFormOffset(TzvXYRul &ruler, QWidget *parent)
         connect(button, &QPushButton::clicked, this,
                 reportingErrors([this, button] { btnClick(button); }));
 
+    setAccessibleTexts();
     // The first activation puts the keyboard into the entry; later ones restore the last focus.
     m_ui->Edit1->setFocus();
     FormCreate();
+}
+
+void TFormOffset::setAccessibleTexts()
+{
+    struct Text
+    {
+        QWidget *widget;
+        const char *name;
+        const char *description;
+    };
+    const Text texts[] = {
+        {this, "Offset / Transparenz", "Verschiebt den Nullpunkt des Maßstabs"},
+        {m_ui->Edit1, "Offset", "Abstand des Nullpunkts vom linken oder oberen Rand, ganze Zahl"},
+        {m_ui->OvcFlatSpinner1, "Offset ändern", "Erhöht oder verringert den Offset"},
+        {m_ui->btnMM, "Offset in Zehntelmillimetern", "Übernimmt den Offset in 1/10 mm"},
+        {m_ui->btnInch, "Offset in 1/128 Zoll", "Übernimmt den Offset in 1/128 Zoll"},
+        {m_ui->btnPixel, "Offset in Bildpunkten", "Übernimmt den Offset in Bildpunkten"},
+        {m_ui->btnPica, "Offset in Pica-Punkten", "Übernimmt den Offset in 1/144 Zoll"},
+        {m_ui->Label2, "Transparenz", "Nicht verfügbar"},
+        {m_ui->Edit2, "Transparenz in Prozent", "Nicht verfügbar"},
+        {m_ui->OvcFlatSpinner2, "Transparenz ändern", "Nicht verfügbar"},
+        {m_ui->Label1, "Prozent", "Einheit der Transparenz"},
+        {m_ui->btnTranparenz, "Transparenz übernehmen", "Nicht verfügbar"},
+    };
+    for (const Text &t : texts) {
+        t.widget->setAccessibleName(QString::fromUtf8(t.name));
+        t.widget->setAccessibleDescription(QString::fromUtf8(t.description));
+    }
 }
 
 TFormOffset::~TFormOffset() = default;

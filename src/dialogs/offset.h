@@ -28,6 +28,7 @@ public:
 
 private:
     void FormCreate();
+    void setAccessibleTexts();
     // Shared by the four unit buttons; throws EConvertError when the entry is no integer, which
     // the connection reports.
     void btnClick(QObject *sender);

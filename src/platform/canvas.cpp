@@ -157,6 +157,17 @@ int QPainterCanvas::drawText(QPoint topLeft, QStringView text)
     return width;
 }
 
+void QPainterCanvas::drawTextDown(QPoint topLeft, QStringView text)
+{
+    // Turned clockwise the glyphs' tops face right: the baseline stands a descent in from the
+    // cell's left edge.
+    m_painter.save();
+    m_painter.translate(topLeft.x() + m_metrics.descent(), topLeft.y());
+    m_painter.rotate(90);
+    m_painter.drawText(QPoint(0, 0), text.toString());
+    m_painter.restore();
+}
+
 RecordingCanvas::RecordingCanvas(WidthFunction width) : m_width(std::move(width))
 {
     if (!m_width)
@@ -201,4 +212,9 @@ int RecordingCanvas::drawText(QPoint topLeft, QStringView text)
 {
     m_calls.push_back({Op::Text, topLeft, {}, text.toString(), 0, {}});
     return m_width(text);
+}
+
+void RecordingCanvas::drawTextDown(QPoint topLeft, QStringView text)
+{
+    m_calls.push_back({Op::TextDown, topLeft, {}, text.toString(), 0, {}});
 }

@@ -43,11 +43,15 @@ public:
     void lineTo(int x, int y);
     QPoint penPos() const { return m_pen; }
     void textOut(int x, int y, QStringView text);
+    // The text turned a quarter clockwise, reading downward, with the turned cell's top-left
+    // corner at (x, y); the pen stays where it is.
+    void textOutDown(int x, int y, QStringView text) { drawTextDown(QPoint(x, y), text); }
 
 protected:
     virtual void drawLine(QPoint from, QPoint to) = 0;
     // Draws the text and returns its width in the canvas font.
     virtual int drawText(QPoint topLeft, QStringView text) = 0;
+    virtual void drawTextDown(QPoint, QStringView) {}
 
 private:
     QPoint m_pen;
@@ -94,6 +98,7 @@ public:
 protected:
     void drawLine(QPoint from, QPoint to) override;
     int drawText(QPoint topLeft, QStringView text) override;
+    void drawTextDown(QPoint topLeft, QStringView text) override;
 
 private:
     QPainter &m_painter;
@@ -111,7 +116,7 @@ private:
 class RecordingCanvas : public TCanvas
 {
 public:
-    enum class Op { BrushColor, FillRect, BrushClear, Font, Line, Text };
+    enum class Op { BrushColor, FillRect, BrushClear, Font, Line, Text, TextDown };
     struct Call
     {
         Op op;
@@ -143,6 +148,7 @@ public:
 protected:
     void drawLine(QPoint from, QPoint to) override;
     int drawText(QPoint topLeft, QStringView text) override;
+    void drawTextDown(QPoint topLeft, QStringView text) override;
 
 private:
     WidthFunction m_width;

@@ -50,7 +50,7 @@ class CommandsTest(unittest.TestCase):
         except AssertionError:
             self.fail(f"ticks wrong at {wrong()}")
 
-    def test_right_click_opens_menu_with_17_entries(self):
+    def test_right_click_opens_menu_with_18_entries(self):
         ruler = self.start()
         x, y, _, _ = ruler.geometry()
         ruler.click(x + 50, y + 10, button=3)
@@ -71,9 +71,9 @@ class CommandsTest(unittest.TestCase):
             if ruled and not in_separator:
                 separators += 1
             in_text, in_separator = bool(dark), ruled
-        # The twelve commands and "Beenden", and the group beyond them: a separator and
-        # "Kalibrieren...".
-        self.assertEqual((texts, separators), (13, 4))
+        # The twelve commands and "Beenden", and the group beyond them: a separator,
+        # "Messlinie" and "Kalibrieren...".
+        self.assertEqual((texts, separators), (14, 4))
 
     def check_units(self, ppi, cases):
         ruler = self.start(ppi)

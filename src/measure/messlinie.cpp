@@ -1,0 +1,245 @@
+#include "measure/messlinie.h"
+
+#include "platform/canvas.h"
+#include "ruler/scale.h"
+#include "ruler/zvxyrul.h"
+
+#include <QClipboard>
+#include <QCursor>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+
+namespace zvmeasure {
+
+namespace {
+constexpr TColor HairlineColor = 0x000000FF; // red: apart from the scale's black and blue
+constexpr TColor MarkerColor = 0x00008000;   // dark green
+constexpr TColor LabelBackground = 0x00FFFFFF;
+constexpr TColor LabelText = 0x00000000;
+
+QRect lineAcross(bool hRuler, int at, QSize size)
+{
+    return hRuler ? QRect(at, 0, 1, size.height()) : QRect(0, at, size.width(), 1);
+}
+} // namespace
+
+void drawOverlay(TCanvas &canvas, const OverlayPicture &picture, QSize size, const TFont &font)
+{
+    if (picture.marker) {
+        canvas.setBrushColor(MarkerColor);
+        canvas.fillRect(lineAcross(picture.hRuler, *picture.marker, size));
+    }
+    if (picture.hairline) {
+        canvas.setBrushColor(HairlineColor);
+        canvas.fillRect(lineAcross(picture.hRuler, *picture.hairline, size));
+    }
+    if (picture.text.isEmpty())
+        return;
+    const QRect box = picture.label.box;
+    canvas.setBrushColor(LabelBackground);
+    canvas.fillRect(box);
+    canvas.setBrushClear();
+    TFont textFont = font;
+    textFont.setColor(LabelText);
+    canvas.setFont(textFont);
+    if (picture.label.turned)
+        canvas.textOutDown(box.x(), box.y() + LabelPadding, picture.text);
+    else
+        canvas.textOut(box.x() + LabelPadding, box.y(), picture.text);
+}
+
+} // namespace zvmeasure
+
+using namespace zvmeasure;
+
+TReadoutOverlay::TReadoutOverlay(TzvXYRul *ruler) : QWidget(ruler), m_ruler(ruler)
+{
+    setObjectName(QStringLiteral("MesslinieOverlay"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(ruler->rect());
+}
+
+TFont TReadoutOverlay::labelFont() const
+{
+    return m_ruler->rulerFont();
+}
+
+QRegion TReadoutOverlay::area(const OverlayPicture &p) const
+{
+    QRegion r;
+    if (p.hairline)
+        r += lineAcross(p.hRuler, *p.hairline, size());
+    if (p.marker)
+        r += lineAcross(p.hRuler, *p.marker, size());
+    if (!p.text.isEmpty())
+        r += p.label.box;
+    return r;
+}
+
+void TReadoutOverlay::setPicture(const OverlayPicture &picture)
+{
+    if (picture == m_picture)
+        return;
+    const QRegion dirty = area(m_picture) + area(picture);
+    m_picture = picture;
+    update(dirty);
+}
+
+void TReadoutOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QPainterCanvas canvas(painter, rect(), palette());
+    drawOverlay(canvas, m_picture, size(), labelFont());
+}
+
+TMesslinie::TMesslinie(TzvXYRul *ruler, QObject *parent)
+    : QObject(parent), m_ruler(ruler), m_overlay(new TReadoutOverlay(ruler)),
+      m_pointer([] { return QCursor::pos(); })
+{
+    m_overlay->hide();
+    m_poll.setInterval(MovingInterval);
+    connect(&m_poll, &QTimer::timeout, this, &TMesslinie::poll);
+}
+
+void TMesslinie::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    // Off, nothing watches the pointer: no timer, no tracking, no filter.
+    m_ruler->setMouseTracking(active);
+    if (active) {
+        m_ruler->installEventFilter(this);
+        m_ruler->window()->installEventFilter(this);
+        m_overlay->setGeometry(m_ruler->rect());
+        m_overlay->raise();
+        m_overlay->show();
+        m_lastLocal.reset();
+        update();
+    } else {
+        m_ruler->removeEventFilter(this);
+        m_ruler->window()->removeEventFilter(this);
+        m_poll.stop();
+        m_marker.reset();
+        m_overlay->setPicture({});
+        m_overlay->hide();
+    }
+}
+
+ScaleParams TMesslinie::scaleParams() const
+{
+    ScaleParams s;
+    s.units = m_ruler->units();
+    s.offsetUnit = m_ruler->offsetUnit();
+    s.offset = m_ruler->offset();
+    s.pixelsPerInch = m_ruler->pixelsPerInch();
+    s.hRuler = m_ruler->hRuler();
+    return s;
+}
+
+OverlayPicture TMesslinie::pictureAt(QPoint rulerLocal) const
+{
+    const ScaleParams scale = scaleParams();
+    const int at = projectOntoAxis(scale.hRuler, rulerLocal);
+    OverlayPicture p;
+    p.hRuler = scale.hRuler;
+    p.hairline = at;
+    p.marker = m_marker;
+    p.text = (m_marker ? distance(scale, *m_marker, at) : readAt(scale, at)).text();
+
+    const QFontMetrics metrics(m_overlay->labelFont().toQFont());
+    LabelInput in;
+    in.scale = scale;
+    in.positionH = m_ruler->positionH();
+    in.positionV = m_ruler->positionV();
+    in.rulerSize = m_ruler->size();
+    in.fontHeight = m_ruler->rulerFont().height();
+    in.cellHeight = metrics.height();
+    in.textSize = QSize(metrics.horizontalAdvance(p.text), metrics.height());
+    in.hairline = at;
+    in.textWidth = [&metrics](QStringView text) {
+        return metrics.horizontalAdvance(text.toString());
+    };
+    p.label = placeLabel(in);
+    return p;
+}
+
+QString TMesslinie::text() const
+{
+    const QPoint local = m_ruler->mapFromGlobal(m_pointer());
+    return pictureAt(local).text;
+}
+
+void TMesslinie::copyToClipboard() const
+{
+    if (m_active)
+        QGuiApplication::clipboard()->setText(text());
+}
+
+void TMesslinie::toggleMarker(QPoint rulerLocal)
+{
+    if (!m_active)
+        return;
+    if (m_marker)
+        m_marker.reset();
+    else
+        m_marker = projectOntoAxis(m_ruler->hRuler(), rulerLocal);
+    m_lastLocal.reset();
+    update();
+}
+
+void TMesslinie::clearMarker()
+{
+    if (!m_marker)
+        return;
+    m_marker.reset();
+    m_lastLocal.reset();
+    update();
+}
+
+void TMesslinie::update()
+{
+    if (!m_active)
+        return;
+    // Something moved: look again soon.
+    m_poll.setInterval(MovingInterval);
+    m_poll.start();
+    poll();
+}
+
+void TMesslinie::poll()
+{
+    const QPoint local = m_ruler->mapFromGlobal(m_pointer());
+    if (m_lastLocal && *m_lastLocal == local) {
+        // Resting: wait twice as long each time, up to the longest wait.
+        const int next = std::min(m_poll.interval() * 2, RestingInterval);
+        if (next != m_poll.interval())
+            m_poll.setInterval(next);
+    } else {
+        m_lastLocal = local;
+        if (m_poll.interval() != MovingInterval)
+            m_poll.setInterval(MovingInterval);
+    }
+    // The scale may have changed under a resting pointer (unit, offset, orientation).
+    m_overlay->setPicture(pictureAt(local));
+}
+
+bool TMesslinie::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_ruler)
+            m_overlay->setGeometry(m_ruler->rect());
+        update();
+        break;
+    case QEvent::Move:
+        update();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

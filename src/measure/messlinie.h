@@ -1,0 +1,110 @@
+#pragma once
+
+#include "measure/readout.h"
+#include "platform/fontvalue.h"
+
+#include <functional>
+#include <optional>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+class TCanvas;
+class TzvXYRul;
+
+namespace zvmeasure {
+
+// Everything the overlay draws, worked out before it is drawn.
+struct OverlayPicture
+{
+    bool hRuler = true;
+    std::optional<int> hairline; // along the axis, in ruler pixels
+    std::optional<int> marker;
+    QString text;
+    LabelPlacement label;
+
+    bool operator==(const OverlayPicture &) const = default;
+};
+
+// Draws the picture on a canvas of the ruler's size, in the given label font.
+void drawOverlay(TCanvas &canvas, const OverlayPicture &picture, QSize size, const TFont &font);
+
+} // namespace zvmeasure
+
+// Lies over the ruler and draws the read-out; the mouse goes through it to the ruler.
+class TReadoutOverlay : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TReadoutOverlay(TzvXYRul *ruler);
+
+    const zvmeasure::OverlayPicture &picture() const { return m_picture; }
+    // Repaints only what changed: the old and the new hairlines and labels.
+    void setPicture(const zvmeasure::OverlayPicture &picture);
+    TFont labelFont() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRegion area(const zvmeasure::OverlayPicture &picture) const;
+
+    TzvXYRul *m_ruler;
+    zvmeasure::OverlayPicture m_picture;
+};
+
+// The pointer read-out over one ruler: a hairline at the pointer's place along the scale, a
+// label with the reading there, and an optional marker from which the label measures instead.
+// Beside the ruler the pointer sends no events, so while the read-out is on a timer asks for
+// its position, often while it moves and ever less often while it rests. Off, it costs nothing.
+class TMesslinie : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TMesslinie(TzvXYRul *ruler, QObject *parent = nullptr);
+
+    bool active() const { return m_active; }
+    void setActive(bool active);
+
+    // The pointer's place on the desktop; tests replace it.
+    using PointerSource = std::function<QPoint()>;
+    void setPointerSource(PointerSource source) { m_pointer = std::move(source); }
+
+    // Sets the marker at a point of the ruler (the click's), or clears it where one is set.
+    void toggleMarker(QPoint rulerLocal);
+    void clearMarker();
+    std::optional<int> marker() const { return m_marker; }
+
+    // The reading shown at the pointer now: number and unit.
+    QString text() const;
+    void copyToClipboard() const;
+
+    // Looks at the pointer now; the ruler's own mouse moves and the window's moves call it.
+    void update();
+
+    TReadoutOverlay *overlay() const { return m_overlay; }
+    int pollInterval() const { return m_poll.interval(); }
+    bool polling() const { return m_poll.isActive(); }
+
+    // Polling while the pointer moves (about one frame) and the longest wait while it rests.
+    static constexpr int MovingInterval = 16;
+    static constexpr int RestingInterval = 500;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void poll();
+    zvmeasure::OverlayPicture pictureAt(QPoint rulerLocal) const;
+    zvmeasure::ScaleParams scaleParams() const;
+
+    TzvXYRul *m_ruler;
+    TReadoutOverlay *m_overlay;
+    QTimer m_poll;
+    PointerSource m_pointer;
+    bool m_active = false;
+    std::optional<int> m_marker;
+    std::optional<QPoint> m_lastLocal;
+};
