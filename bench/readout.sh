@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the pointer read-out costs the whole process: under a private Xvfb, the ruler's CPU time
 # (all its threads) over 10 s with the read-out off, on with the pointer resting beside the
 # ruler, and on with the pointer moving beside it at 60 Hz; then whether the hairline stands at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
 #include "dialogs/about.h"
 #include "dialogs/offset.h"
@@ -381,7 +382,7 @@ void TestMesslinie::accessibleNames()
         ++entries;
         QVERIFY2(!a->whatsThis().isEmpty(), qPrintable(a->text()));
     }
-    QCOMPARE(entries, 14);
+    QCOMPARE(entries, 15);
     for (int i = 0; i < menu->childCount(); ++i)
         QVERIFY(menu->child(i)->text(QAccessible::Name).isEmpty() ==
                 m_form->popupMenu()->actions().at(i)->isSeparator());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/messlinie.h"
 #include "measure/readout.h"
 #include "platform/canvas.h"
@@ -334,7 +335,7 @@ void TestReadout::verticalLabelSkipsNumbers_data()
     QTest::addColumn<QRect>("box");
     // A label 40 long, 12 across, on a ruler 27 x 600; texts 6 pixels a character. Numbers
     // stand in the rows c - 14 to c - 3 of their tick c, from column 7 on with the ticks on
-    // the right, from column 14 on with them on the left.
+    // the right, from column 14 on with them on the left, unless that would cross the far edge.
     const int pix = int(TUnits::unPixel), cm = int(TUnits::unCM);
     const int right = int(TPositionV::alvRight), left = int(TPositionV::alvLeft);
     QTest::newRow("pixels, room before the \"100\": beside the hairline")
@@ -343,8 +344,10 @@ void TestReadout::verticalLabelSkipsNumbers_data()
         << pix << right << 50 << QRect(0, 98, 12, 40);
     QTest::newRow("pixels, near the far end: before the hairline")
         << pix << right << 580 << QRect(0, 538, 12, 40);
-    QTest::newRow("ticks on the left: along the right-hand edge, clear of the numbers")
-        << pix << left << 50 << QRect(0, 53, 12, 40);
+    // Ticks on the left: "100" is moved in to end at the right-hand edge (columns 9-26), so no
+    // column beside it is free and the label goes below it.
+    QTest::newRow("ticks on the left: along the right-hand edge, below the \"100\"")
+        << pix << left << 50 << QRect(15, 98, 12, 40);
     QTest::newRow("centimetres: single digits leave the right-hand columns free")
         << cm << right << 100 << QRect(15, 103, 12, 40);
     QTest::newRow("centimetres from 10 on: no gap is long enough, beside the hairline")

@@ -688,6 +688,7 @@ const ItemDescription ItemDescriptions[] = {
     {"Titel", "Zeigt oder verbirgt den Fensterrahmen"},
     {"ActionTransparenz1", "Öffnet den Offset-Dialog"},
     {"Messlinie", "Zeigt eine Linie und die Position des Mauszeigers auf dem Maßstab"},
+    {"Kalibrieren", "Passt den Maßstab an die wirkliche Größe auf diesem Bildschirm an"},
     {"ueber", "Zeigt Version und Bildschirmauflösung"},
     {"Beenden", "Beendet das Programm"},
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/messlinie.h"
 
 #include "platform/canvas.h"
@@ -136,6 +137,7 @@ ScaleParams TMesslinie::scaleParams() const
     s.offsetUnit = m_ruler->offsetUnit();
     s.offset = m_ruler->offset();
     s.pixelsPerInch = m_ruler->pixelsPerInch();
+    s.logicalPixelsPerInch = m_ruler->logicalPixelsPerInch();
     s.hRuler = m_ruler->hRuler();
     return s;
 }

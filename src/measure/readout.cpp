@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/readout.h"
 
+#include "platform/canvas.h"
 #include "platform/mathutil.h"
 #include "ruler/scale.h"
 
@@ -82,35 +84,26 @@ Reading distance(const ScaleParams &scale, int markerPixel, int pointerPixel)
 std::vector<QRect> verticalNumberCells(const ScaleParams &scale, TPositionV positionV, QSize ruler,
                                        int fontHeight, int cellHeight, const TextWidth &width)
 {
-    // The same walk as the scale's paint: the position accumulates step by step, and the
-    // labels stand where the paint puts them; numbers and captions only at the longest ticks.
-    const zvscale::ScaleTable table = zvscale::scaleTable(scale.units, scale.pixelsPerInch);
-    const std::int32_t offsetPx =
-        zvscale::offsetInPixels(scale.offsetUnit, scale.offset, scale.pixelsPerInch);
-    const long long shift = (long long)fontHeight * 13 / 10;
-    const long long longest = 4LL * (ruler.width() / 5);
-    const long long left =
-        positionV == TPositionV::alvRight ? ruler.width() - longest : longest - 6;
-    const QString caption = QString::fromLatin1(table.caption);
-    const QString hundreds = QStringLiteral("00");
+    // The labels stand where the scale's own paint puts them, moved in at the far edge and all.
+    RecordingCanvas canvas(width);
+    TFont font;
+    font.setHeight(fontHeight);
+    canvas.setFont(font);
+    zvscale::ScaleInput in;
+    in.units = scale.units;
+    in.offsetUnit = scale.offsetUnit;
+    in.offset = scale.offset;
+    in.hRuler = false;
+    in.positionH = TPositionH::alhNone;
+    in.positionV = positionV;
+    in.width = ruler.width();
+    in.height = ruler.height();
+    in.pixelsPerInch = scale.pixelsPerInch;
+    in.logicalPixelsPerInch = scale.logicalPixelsPerInch;
+    zvscale::drawScale(canvas, in);
     std::vector<QRect> cells;
-    auto add = [&](long long x, long long top, const QString &text) {
-        const int w = width(text);
-        cells.emplace_back(int(x), int(std::clamp(top, -(1LL << 30), 1LL << 30)), w, cellHeight);
-        return x + w;
-    };
-    double position = 0.0;
-    for (long long index = 0; double(ruler.height()) > position; ++index) {
-        const long long c = zvmath::roundSumHalfEven(offsetPx, position);
-        if (index == 0) {
-            add(left, c + shift - fontHeight, caption);
-        } else if (index % table.majorPeriod == 0) {
-            const long long pen = add(left, c + shift, QString::number(index / table.majorPeriod));
-            if (table.hundreds)
-                add(pen, c + shift, hundreds);
-        }
-        position += table.step;
-    }
+    for (const RecordingCanvas::Call &call : canvas.calls(RecordingCanvas::Op::Text))
+        cells.emplace_back(call.a.x(), call.a.y(), width(call.text), cellHeight);
     return cells;
 }
 

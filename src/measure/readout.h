@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "ruler/rulertypes.h"
@@ -22,6 +23,8 @@ struct ScaleParams
     TOffsetUnits offsetUnit = TOffsetUnits::unOnePixel;
     std::int32_t offset = 0;
     double pixelsPerInch = 96;
+    // The desktop's resolution, which the labels' fixed offsets follow.
+    int logicalPixelsPerInch = 96;
     bool hRuler = true;
 };
 
