@@ -105,6 +105,7 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     resize(DesignWidth, DesignHeight);
 
     buildMenu();
+    m_clock.start();
     m_frameWatch.setInterval(FrameCheckInterval);
     connect(&m_frameWatch, &QTimer::timeout, this, &TFormLineal::checkFrameMargins);
 
@@ -129,9 +130,14 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
         m_settings->restore();
         // The size rule for the restored orientation, before the window is shown: a resize
         // made while the first resize event is delivered would not reach the ruler. The
-        // stored width and height of the ruler give way to the window's client area.
+        // stored width and height of the ruler give way to the window's client area. They
+        // make the normal place, which a restored maximised state then covers.
+        const Qt::WindowStates restoredState = windowState();
+        setWindowState(Qt::WindowNoState);
         FormResize();
+        keepUsableLength();
         fitRuler();
+        setWindowState(restoredState);
     }
     UpdateUnitChecks();
 }
@@ -271,6 +277,9 @@ void TFormLineal::FormCreate()
 
 void TFormLineal::FormResize()
 {
+    // A maximised window has the size the window system gives it.
+    if (keepsSystemSize())
+        return;
     if (item(QStringLiteral("Vertikal"))->checked())
         setFormWidth(m_framed ? FramedVerticalWidth : Thickness);
     else
@@ -334,12 +343,33 @@ void TFormLineal::VertikalClick()
     vertikal->setChecked(!vertikal->checked());
     if (vertikal->checked()) {
         zvXYRul1->setPositionV(TPositionV::alvRight);
-        setFormHeight(formWidth());
+        if (!keepsSystemSize())
+            setFormHeight(formWidth());
     } else {
         zvXYRul1->setPositionH(TPositionH::alhBottom);
-        setFormWidth(formHeight());
+        if (!keepsSystemSize())
+            setFormWidth(formHeight());
     }
     FormResize();
+    keepUsableLength();
+}
+
+bool TFormLineal::keepsSystemSize() const
+{
+    return windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+void TFormLineal::keepUsableLength()
+{
+    if (keepsSystemSize())
+        return;
+    // A ruler no longer than it is thick shows no scale, and turning it keeps it square.
+    if (item(QStringLiteral("Vertikal"))->checked()) {
+        if (formHeight() <= formWidth())
+            setFormHeight(DesignWidth);
+    } else if (formWidth() <= formHeight()) {
+        setFormWidth(DesignWidth);
+    }
 }
 
 void TFormLineal::VordergrundClick()
@@ -465,8 +495,20 @@ void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
     }
 }
 
-void TFormLineal::resizeEvent(QResizeEvent *)
+void TFormLineal::resizeEvent(QResizeEvent *event)
 {
+    // Qt sizes the widget from the window's latest known geometry, which is not always the
+    // event's size: the size rule works on the widget's.
+    if (!event->spontaneous()) {
+        if (isVisible())
+            m_sizeRequests.requested(size(), m_clock.elapsed());
+    } else if (const std::optional<QSize> latest =
+                   m_sizeRequests.staleReport(size(), m_clock.elapsed())) {
+        // The window system reports a size asked for before the latest one: the size rule must
+        // not work on it (a length of 27 would stay for good). Ask for the latest size again.
+        resize(*latest);
+        return;
+    }
     fitRuler();
     FormResize();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/sizerequests.h"
 #include "ruler/zvxyrul.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -98,6 +100,8 @@ private:
     void buildMenu();
     void applyWindowFlags();
     void fitRuler();
+    void keepUsableLength();
+    bool keepsSystemSize() const;
     void keepOuterGeometry(const QRect &outer);
     void applyOuterGeometry(const QRect &outer);
     void checkFrameMargins();
@@ -115,6 +119,8 @@ private:
     QMargins m_marginsBeforeFrameChange;
     int m_frameChecks = 0;
     QTimer m_frameWatch;
+    QElapsedTimer m_clock;
+    SizeRequests m_sizeRequests;
     QPoint m_dragAnchor;
     OffsetDialogFactory m_offsetFactory;
     std::unique_ptr<QWidget> m_offsetDialog;
