@@ -1,5 +1,6 @@
 import os
 import shutil
+import signal
 import tempfile
 import time
 import unittest
@@ -84,6 +85,23 @@ class SettingsTest(unittest.TestCase):
         again.key("alt+F4")
         self.assertEqual(again.wait_exit(), 0, again.stderr()[-3000:])
         self.assertEqual(read_bytes(again.ini), first)
+
+    def test_sigterm_writes_settings_as_beenden_does(self):
+        ruler = self.start()
+        x, y, w, h = ruler.geometry()
+
+        def tick_edge():
+            shot = ruler.screenshot()
+            return [shot.pixel(x + i, y + h - 1) for i in range(w)]
+        pixel_scale = tick_edge()
+        ruler.key("ctrl+z")
+        # The key has been handled once the scale shows centimetres.
+        wait_until(lambda: tick_edge() != pixel_scale, what="centimetre scale")
+        ruler.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
+        self.assertEqual(ruler.sanitizer_report(), "")
+        lineal = dict((k.lower(), v) for k, v in ini_values(ruler.ini)["Lineal"])
+        self.assertEqual(lineal["zvxyrul1.units"], "unCM")
 
 
 if __name__ == "__main__":
