@@ -103,6 +103,20 @@ class SettingsTest(unittest.TestCase):
         lineal = dict((k.lower(), v) for k, v in ini_values(ruler.ini)["Lineal"])
         self.assertEqual(lineal["zvxyrul1.units"], "unCM")
 
+    def test_return_in_the_font_dialog_confirms_it_and_keeps_the_font(self):
+        ruler = self.start()
+        ruler.key("ctrl+s")
+        dialog = ruler.wait_window("^Schrift")
+        ruler.key("Return", wid=dialog)
+        wait_until(lambda: not ruler.find_windows("^Schrift"), what="font dialog closed")
+        ruler.key("alt+F4")
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
+        lineal = dict(ini_values(ruler.ini)["Lineal"])
+        self.assertEqual(lineal["zvXYRul1.FontName"], "Arial")
+        self.assertEqual(lineal["zvXYRul1.FontHeight"], "-11")
+        self.assertEqual(lineal["zvXYRul1.FontStyle"], "[]")
+        self.assertEqual(lineal["zvXYRul1.FontColor"], "16711680")
+
 
 if __name__ == "__main__":
     unittest.main()
