@@ -6,14 +6,15 @@
 #include "platform/screen.h"
 #include "settings/formsettings.h"
 
+#include <algorithm>
+#include <iterator>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -356,7 +357,14 @@ void TFormLineal::VertikalClick()
 
 bool TFormLineal::keepsSystemSize() const
 {
-    return windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return false;
+    // Without a window manager nothing maximises the window: it stays a ruler.
+    const QScreen *s = screen();
+    if (!isVisible() || !s)
+        return true;
+    const QSize available = s->availableGeometry().size();
+    return formWidth() >= available.width() && formHeight() >= available.height();
 }
 
 void TFormLineal::keepUsableLength()

@@ -117,6 +117,27 @@ class SettingsTest(unittest.TestCase):
         self.assertEqual(lineal["zvXYRul1.FontStyle"], "[]")
         self.assertEqual(lineal["zvXYRul1.FontColor"], "16711680")
 
+    def test_maximised_without_window_manager_stays_a_ruler(self):
+        # Nothing maximises the window here: it stays a ruler at its place, keeps the stored
+        # state, and still turns.
+        settings = "[Lineal]\nShowCmd=3\nNormalPos=100,150,700,177\nPixelsPerInch=96\n"
+        ruler = Ruler(self.x, settings=settings, directory=self.dir)
+        self.addCleanup(ruler.close)
+        ruler.wait_geometry((100, 150, 600, 27))
+        ruler.key("alt+F4")
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
+        lineal = dict(ini_values(ruler.ini)["Lineal"])
+        self.assertEqual((lineal["ShowCmd"], lineal["NormalPos"]), ("3", "100,150,700,177"))
+        ruler.close()
+
+        again = self.start()
+        again.wait_geometry((100, 150, 600, 27))
+        again.key("ctrl+a")
+        again.wait_geometry((100, 150, 27, 600))
+        again.key("alt+F4")
+        self.assertEqual(again.wait_exit(), 0, again.stderr()[-3000:])
+        self.assertEqual(dict(ini_values(again.ini)["Lineal"])["NormalPos"], "100,150,127,750")
+
 
 if __name__ == "__main__":
     unittest.main()
