@@ -6,8 +6,6 @@
 #include "platform/screen.h"
 #include "settings/formsettings.h"
 
-#include <algorithm>
-#include <iterator>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -15,6 +13,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
