@@ -2,6 +2,7 @@
 #include "app/lineal.h"
 #include "platform/actions.h"
 #include "platform/colordialog.h"
+#include "platform/sizerequests.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -30,8 +31,14 @@ private Q_SLOTS:
     void hiddenTransparencyShortcutOpensOffsetDialog();
     void verticalRoundTrip();
     void verticalResetsTickSide();
+    void verticalGivesSquareRulerTheDesignLength_data();
+    void verticalGivesSquareRulerTheDesignLength();
+    void staleSizeReports_data();
+    void staleSizeReports();
     void frameToggle();
     void doubleClickTogglesFrame();
+    void otherButtonsDoubleClickChangeNothing_data();
+    void otherButtonsDoubleClickChangeNothing();
     void stayOnTopTwiceKeepsPlace();
     void menuEntries();
     void menuItemRunsItsAction();
@@ -238,6 +245,92 @@ void TestLineal::verticalResetsTickSide()
     QCOMPARE(m_form->ruler()->positionH(), TPositionH::alhBottom);
 }
 
+void TestLineal::verticalGivesSquareRulerTheDesignLength_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<QSize>("before");
+    QTest::addColumn<QSize>("after");
+    QTest::newRow("27 x 27 horizontal turns 27 x 422")
+        << false << false << QSize(27, 27) << QSize(27, 422);
+    QTest::newRow("27 x 27 vertical turns 422 x 27")
+        << true << false << QSize(27, 27) << QSize(422, 27);
+    QTest::newRow("shorter than thick: 10 x 27 turns 27 x 422")
+        << false << false << QSize(10, 27) << QSize(27, 422);
+    QTest::newRow("one pixel longer than thick keeps its length")
+        << false << false << QSize(28, 27) << QSize(27, 28);
+    QTest::newRow("framed 35 x 35 vertical turns 422 x 54")
+        << true << true << QSize(35, 35) << QSize(422, 54);
+}
+
+void TestLineal::verticalGivesSquareRulerTheDesignLength()
+{
+    QFETCH(bool, vertical);
+    QFETCH(bool, framed);
+    QFETCH(QSize, before);
+    QFETCH(QSize, after);
+    showActive();
+    if (framed)
+        m_form->TitelClick();
+    if (vertical)
+        m_form->VertikalClick();
+    m_form->setFormWidth(before.width());
+    m_form->setFormHeight(before.height());
+    QCOMPARE(outer(), before);
+    QTest::keySequence(m_form, QKeySequence("Ctrl+A"));
+    QCOMPARE(outer(), after);
+    QCOMPARE(m_form->ruler()->size(), m_form->size());
+}
+
+void TestLineal::staleSizeReports_data()
+{
+    // Requests and reports at times in ms: "r W H T" asks, "s W H T" is reported, with the
+    // size kept ("-": taken as reported).
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("latest request reported")
+        << QStringList{"r 422 422 0", "r 27 422 0", "s 27 422 5"} << QStringList{"-"};
+    QTest::newRow("earlier request reported after the latest")
+        << QStringList{"r 422 422 0", "r 27 422 0",   "r 422 422 1", "r 422 27 1",
+                       "s 27 422 9",  "s 422 422 10", "s 422 27 11"}
+        << QStringList{"422x27", "422x27", "-"};
+    QTest::newRow("a report repeated by the window manager")
+        << QStringList{"r 422 422 0", "r 27 422 0", "s 27 422 5", "s 422 422 7", "s 27 422 8"}
+        << QStringList{"-", "27x422", "-"};
+    QTest::newRow("size never asked for: the user's")
+        << QStringList{"r 422 422 0", "r 27 422 0", "s 600 27 9"} << QStringList{"-"};
+    QTest::newRow("after the burst every report counts")
+        << QStringList{"r 422 422 0", "r 27 422 0", "s 422 422 2001", "s 27 422 2002"}
+        << QStringList{"-", "-"};
+    QTest::newRow("asking again for the latest does not lengthen the burst")
+        << QStringList{"r 422 422 0", "r 27 422 0", "r 27 422 1500", "s 422 422 2001"}
+        << QStringList{"-"};
+    QTest::newRow("a new burst forgets the old one's sizes")
+        << QStringList{"r 422 422 0", "r 27 422 0", "r 600 27 3000", "s 422 422 3001"}
+        << QStringList{"-"};
+    QTest::newRow("nothing asked") << QStringList{"s 27 27 0"} << QStringList{"-"};
+}
+
+void TestLineal::staleSizeReports()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, kept);
+    SizeRequests requests;
+    QStringList got;
+    for (const QString &step : std::as_const(steps)) {
+        const QStringList w = step.split(u' ');
+        const QSize size(w[1].toInt(), w[2].toInt());
+        if (w[0] == QLatin1String("r")) {
+            requests.requested(size, w[3].toLongLong());
+        } else {
+            const std::optional<QSize> keep = requests.staleReport(size, w[3].toLongLong());
+            got.append(keep ? QStringLiteral("%1x%2").arg(keep->width()).arg(keep->height())
+                            : QStringLiteral("-"));
+        }
+    }
+    QCOMPARE(got, kept);
+}
+
 void TestLineal::frameToggle()
 {
     showActive();
@@ -263,6 +356,27 @@ void TestLineal::doubleClickTogglesFrame()
     QTest::mouseDClick(m_form->ruler(), Qt::LeftButton, {}, QPoint(20, 10));
     QVERIFY(m_form->framed());
     QCOMPARE(corner(), QPoint(96, 179));
+}
+
+void TestLineal::otherButtonsDoubleClickChangeNothing_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("middle") << Qt::MiddleButton;
+    QTest::newRow("right") << Qt::RightButton;
+}
+
+void TestLineal::otherButtonsDoubleClickChangeNothing()
+{
+    QFETCH(Qt::MouseButton, button);
+    showActive();
+    m_form->move(100, 200);
+    QTest::mouseDClick(m_form->ruler(), button, {}, QPoint(20, 10));
+    QVERIFY(!m_form->framed());
+    QVERIFY(!m_form->item("Titel")->checked());
+    QCOMPARE(corner(), QPoint(100, 200));
+    QCOMPARE(outer(), QSize(422, 27));
+    // The right button's menu may have opened on the release.
+    m_form->popupMenu()->close();
 }
 
 void TestLineal::stayOnTopTwiceKeepsPlace()

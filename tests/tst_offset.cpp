@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/lineal.h"
 #include "dialogs/flatspinner.h"
 #include "dialogs/offset.h"
+#include "platform/actions.h"
 #include "platform/errors.h"
 #include "platform/intconv.h"
 #include "ruler/zvxyrul.h"
@@ -8,6 +10,7 @@
 
 #include <limits>
 #include <memory>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +87,8 @@ private Q_SLOTS:
     void spinThenApply();
     void closingKeepsTextAndRuler();
     void enterAndEscapeDoNothing();
+    void applicationShortcutsWorkFromTheField_data();
+    void applicationShortcutsWorkFromTheField();
     void tabOrder();
     void transparencyGroupIsInert();
 };
@@ -413,6 +418,63 @@ void TestOffset::enterAndEscapeDoNothing()
     QCOMPARE(f.ruler.offset(), 3);
     QCOMPARE(f.edit1()->text(), QStringLiteral("12"));
     QVERIFY(errors.messages().isEmpty());
+}
+
+void TestOffset::applicationShortcutsWorkFromTheField_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("expected"); // what the ruler window shows afterwards
+
+    QTest::newRow("Ctrl+Z centimetres, not undo") << QKeySequence("Ctrl+Z") << "units=unCM";
+    QTest::newRow("Ctrl+X pixels, not cut") << QKeySequence("Ctrl+X") << "units=unPixel";
+    QTest::newRow("Ctrl+C picas, not copy") << QKeySequence("Ctrl+C") << "units=unPica";
+    QTest::newRow("Ctrl+I inches") << QKeySequence("Ctrl+I") << "units=unInches";
+    QTest::newRow("Ctrl+A vertical, not select all") << QKeySequence("Ctrl+A") << "vertical";
+    QTest::newRow("Ctrl+V foreground off, not paste") << QKeySequence("Ctrl+V") << "foreground off";
+    QTest::newRow("Ctrl+U About box, not delete the line") << QKeySequence("Ctrl+U") << "about";
+}
+
+void TestOffset::applicationShortcutsWorkFromTheField()
+{
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, expected);
+    TFormLineal form(kPixelsPerInch);
+    form.ruler()->setUnits(TUnits::unInches);
+    if (expected == QLatin1String("units=unInches"))
+        form.ruler()->setUnits(TUnits::unCM);
+    int aboutBoxes = 0;
+    form.setAboutFactory([&aboutBoxes](TFormLineal *) -> QDialog * {
+        ++aboutBoxes;
+        return nullptr;
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TFormOffset dialog(*form.ruler());
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit *edit1 = dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    QCOMPARE(QApplication::focusWidget(), edit1);
+    edit1->setText(QStringLiteral("25"));
+    edit1->setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("999"));
+
+    QTest::keySequence(edit1, key);
+
+    const QMetaEnum units = QMetaEnum::fromType<TUnits>();
+    QString shown = QStringLiteral("units=") + units.valueToKey(int(form.ruler()->units()));
+    if (form.item(QStringLiteral("Vertikal"))->checked())
+        shown = QStringLiteral("vertical");
+    else if (!form.action(QStringLiteral("ActionVordergrund"))->checked())
+        shown = QStringLiteral("foreground off");
+    else if (aboutBoxes == 1)
+        shown = QStringLiteral("about");
+    QCOMPARE(shown, expected);
+    // The field kept its text and its cursor; typing still goes to it.
+    QCOMPARE(edit1->text(), QStringLiteral("25"));
+    QCOMPARE(edit1->selectedText(), QString());
+    QTest::keyClick(edit1, Qt::Key_7);
+    QCOMPARE(edit1->text(), QStringLiteral("275"));
 }
 
 void TestOffset::tabOrder()

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void restore();
     void roundTripOfEverySetting_data();
     void roundTripOfEverySetting();
+    void maximisedStateComesBackWithItsNormalPlace_data();
+    void maximisedStateComesBackWithItsNormalPlace();
     void secondCloseWritesAgainAndKeepsForeignLines();
     void unwritableFileIsReportedAtCloseAndDestruction();
     void fileThatIsNoSettingsFile_data();
@@ -262,8 +265,8 @@ void TestSettings::restore_data()
     row("vertical length restored",
         "Vertikal.Checked=True\nzvXYRul1.PositionV=alvRight\nNormalPos=10,20,37,620\n",
         {"left=10", "top=20", "width=27", "height=600"});
-    row("vertical ruler takes bottom - top, not right - left",
-        "Vertikal.Checked=True\nNormalPos=10,20,610,47\n", {"width=27", "height=27"});
+    row("vertical ruler takes bottom - top, not right - left: 27 is too short",
+        "Vertikal.Checked=True\nNormalPos=10,20,610,47\n", {"width=27", "height=422"});
     row("zero length keeps the start-up length", "NormalPos=10,20,10,47\n", {"width=422"});
     row("negative length keeps the start-up length", "NormalPos=10,20,5,47\n", {"width=422"});
     row("length over 32767 keeps the start-up length", "NormalPos=0,20,40000,47\n",
@@ -276,6 +279,34 @@ void TestSettings::restore_data()
         {"left=start", "top=start", "width=600"});
     row("place partly on the screen is taken", "NormalPos=-400,10,200,37\n",
         {"left=-400", "top=10", "width=600"});
+
+    // Whatever of the place is not restored, the ruler comes back longer than it is thick.
+    const char *const vertical = "Vertikal.Checked=True\nzvXYRul1.PositionH=alhNone\n"
+                                 "zvXYRul1.PositionV=alvRight\n";
+    auto usable = [&](const char *name, bool isVertical, const char *lines, QStringList expected) {
+        expected.append(isVertical ? QStringList{"width=27", "height=422"}
+                                   : QStringList{"width=422", "height=27"});
+        row(name, (QByteArray(isVertical ? vertical : "") + lines).constData(), expected);
+    };
+    usable("usable: other resolution, horizontal", false,
+           "NormalPos=0,0,27,27\nPixelsPerInch=144\n", {"left=start", "top=start"});
+    usable("usable: other resolution, vertical full height", true,
+           "NormalPos=0,0,27,800\nPixelsPerInch=144\n", {"left=start", "top=start"});
+    usable("usable: off-screen and short, horizontal", false, "NormalPos=5000,5000,5010,5027\n",
+           {"left=start", "top=start"});
+    usable("usable: off-screen and short, vertical", true, "NormalPos=5000,5000,5027,5010\n",
+           {"left=start", "top=start"});
+    usable("usable: off-screen at the end of the range, vertical", true,
+           "NormalPos=-2147483648,-2147483648,2147483647,2147483647\n",
+           {"left=start", "top=start"});
+    usable("usable: damaged place without length, vertical", true, "NormalPos=50 60\n",
+           {"left=50", "top=60"});
+    usable("usable: damaged place, letters, vertical", true, "NormalPos=50,60,breit,hoch\n",
+           {"left=50", "top=60"});
+    usable("usable: damaged place, as long as thick, horizontal", false, "NormalPos=50,60,77,87\n",
+           {"left=50", "top=60"});
+    usable("usable: damaged place, inside out, horizontal", false, "NormalPos=50,60,40,30\n",
+           {"left=50", "top=60"});
 
     QTest::newRow("Count 3 with one item")
         << QByteArray("[Lineal.ColorDialog1.CustomColors]\nCount=3\nItem0=ColorA=00FF00\n")
@@ -367,6 +398,47 @@ void TestSettings::roundTripOfEverySetting()
                                 .arg(it.key(), after.value(it.key()), it.value())));
     QCOMPARE(after.value(vertical ? "height" : "width"), QStringLiteral("600"));
     QCOMPARE(after.value(vertical ? "width" : "height"), QStringLiteral("27"));
+}
+
+void TestSettings::maximisedStateComesBackWithItsNormalPlace_data()
+{
+    QTest::addColumn<QByteArray>("orientation");
+    QTest::addColumn<QString>("normalPos");
+    QTest::addColumn<QSize>("normalSize");
+    QTest::newRow("horizontal") << QByteArray() << "50,60,650,87" << QSize(600, 27);
+    QTest::newRow("vertical") << QByteArray("Vertikal.Checked=True\n") << "50,60,77,560"
+                              << QSize(27, 500);
+}
+
+void TestSettings::maximisedStateComesBackWithItsNormalPlace()
+{
+    QFETCH(QByteArray, orientation);
+    QFETCH(QString, normalPos);
+    QFETCH(QSize, normalSize);
+    writeIni("[Lineal]\n" + orientation + "ShowCmd=3\nNormalPos=" + normalPos.toLatin1() +
+             "\nPixelsPerInch=96\n");
+    auto form = start(iniPath());
+    QVERIFY(form->isMaximized());
+    // The window system's size, not the size rule's.
+    QTRY_COMPARE(form->size(), form->screen()->availableGeometry().size());
+    QCOMPARE(form->ruler()->size(), form->size());
+
+    form->close();
+    QStringList lines = keyLines(iniBytes());
+    QVERIFY2(lines.contains("ShowCmd=3"), iniBytes().constData());
+    QVERIFY2(lines.contains("NormalPos=" + normalPos), iniBytes().constData());
+
+    // The normal place holds the size rule's thickness and the stored length.
+    QCOMPARE(form->normalGeometry(), QRect(QPoint(50, 60), normalSize));
+
+    // And the next start finds it all again.
+    form.reset();
+    auto again = start(iniPath());
+    QVERIFY(again->isMaximized());
+    again->close();
+    lines = keyLines(iniBytes());
+    QVERIFY2(lines.contains("ShowCmd=3"), iniBytes().constData());
+    QVERIFY2(lines.contains("NormalPos=" + normalPos), iniBytes().constData());
 }
 
 void TestSettings::secondCloseWritesAgainAndKeepsForeignLines()

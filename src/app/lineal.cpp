@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 #include <algorithm>
@@ -158,6 +159,7 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     resize(scaled(DesignWidth), scaled(DesignHeight));
 
     buildMenu();
+    m_clock.start();
     buildKeys();
     // Goes with the ruler it watches, so no event can reach it after the ruler is gone.
     m_messlinie = new TMesslinie(zvXYRul1, zvXYRul1);
@@ -218,9 +220,14 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
         m_settings->restore();
         // The size rule for the restored orientation, before the window is shown: a resize
         // made while the first resize event is delivered would not reach the ruler. The
-        // stored width and height of the ruler give way to the window's client area.
+        // stored width and height of the ruler give way to the window's client area. They
+        // make the normal place, which a restored maximised state then covers.
+        const Qt::WindowStates restoredState = windowState();
+        setWindowState(Qt::WindowNoState);
         FormResize();
+        keepUsableLength();
         fitRuler();
+        setWindowState(restoredState);
     }
     UpdateUnitChecks();
     updateMeasuringResolution();
@@ -378,6 +385,9 @@ void TFormLineal::FormCreate()
 
 void TFormLineal::FormResize()
 {
+    // A maximised window has the size the window system gives it.
+    if (keepsSystemSize())
+        return;
     if (item(QStringLiteral("Vertikal"))->checked())
         setFormWidth(scaled(m_framed ? FramedVerticalWidth : Thickness));
     else
@@ -466,15 +476,43 @@ void TFormLineal::VertikalClick()
     vertikal->setChecked(!vertikal->checked());
     if (vertikal->checked()) {
         zvXYRul1->setPositionV(TPositionV::alvRight);
-        setFormHeight(formWidth());
+        if (!keepsSystemSize())
+            setFormHeight(formWidth());
     } else {
         zvXYRul1->setPositionH(TPositionH::alhBottom);
-        setFormWidth(formHeight());
+        if (!keepsSystemSize())
+            setFormWidth(formHeight());
     }
     FormResize();
+    keepUsableLength();
     // A square ruler turns without a resize; the grip must follow all the same.
     m_lengthGrip->place();
     m_messlinie->clearMarker();
+}
+
+bool TFormLineal::keepsSystemSize() const
+{
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return false;
+    // Without a window manager nothing maximises the window: it stays a ruler.
+    const QScreen *s = screen();
+    if (!isVisible() || !s)
+        return true;
+    const QSize available = s->availableGeometry().size();
+    return formWidth() >= available.width() && formHeight() >= available.height();
+}
+
+void TFormLineal::keepUsableLength()
+{
+    if (keepsSystemSize())
+        return;
+    // A ruler no longer than it is thick shows no scale, and turning it keeps it square.
+    if (item(QStringLiteral("Vertikal"))->checked()) {
+        if (formHeight() <= formWidth())
+            setFormHeight(scaled(DesignWidth));
+    } else if (formWidth() <= formHeight()) {
+        setFormWidth(scaled(DesignWidth));
+    }
 }
 
 void TFormLineal::VordergrundClick()
@@ -602,8 +640,20 @@ void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
     updateMeasuringResolution();
 }
 
-void TFormLineal::resizeEvent(QResizeEvent *)
+void TFormLineal::resizeEvent(QResizeEvent *event)
 {
+    // Qt sizes the widget from the window's latest known geometry, which is not always the
+    // event's size: the size rule works on the widget's.
+    if (!event->spontaneous()) {
+        if (isVisible())
+            m_sizeRequests.requested(size(), m_clock.elapsed());
+    } else if (const std::optional<QSize> latest =
+                   m_sizeRequests.staleReport(size(), m_clock.elapsed())) {
+        // The window system reports a size asked for before the latest one: the size rule must
+        // not work on it (a length of 27 would stay for good). Ask for the latest size again.
+        resize(*latest);
+        return;
+    }
     fitRuler();
     FormResize();
 }

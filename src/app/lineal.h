@@ -4,9 +4,11 @@
 #include "platform/screen.h"
 #include "measure/calibrationstore.h"
 #include "measure/resolutionsource.h"
+#include "platform/sizerequests.h"
 #include "ruler/zvxyrul.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -126,6 +128,8 @@ private:
     void setAccessibleTexts();
     void applyWindowFlags();
     void fitRuler();
+    void keepUsableLength();
+    bool keepsSystemSize() const;
     void keepOuterGeometry(const QRect &outer);
     void applyOuterGeometry(const QRect &outer);
     void checkFrameMargins();
@@ -145,6 +149,8 @@ private:
     QMargins m_marginsBeforeFrameChange;
     int m_frameChecks = 0;
     QTimer m_frameWatch;
+    QElapsedTimer m_clock;
+    SizeRequests m_sizeRequests;
     QPoint m_dragAnchor;
     OffsetDialogFactory m_offsetFactory;
     std::unique_ptr<QWidget> m_offsetDialog;

@@ -7,6 +7,7 @@
 #include "dialogs/offset.h"
 #include "dialogs/programpicture.h"
 #include "platform/errors.h"
+#include "platform/quitsignals.h"
 #include "platform/screen.h"
 #include "settings/inifilestore.h"
 
@@ -36,6 +37,8 @@ int runZvRuler(int argc, char **argv)
     // The pixel scale counts screen pixels and the window's sizes are screen pixels.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     ZvApplication app(argc, argv);
+    // From here on a kill, Ctrl+C or a closing terminal waits for the window and then closes it.
+    QuitSignals quitSignals;
     app.setTitle(QStringLiteral("Zelv Lineal"));
     QCoreApplication::setApplicationName(QStringLiteral("zvruler"));
     // Lets a desktop shell match the window to the installed launcher and its icon.
@@ -51,6 +54,8 @@ int runZvRuler(int argc, char **argv)
     TFormLineal formLineal(pixelsPerInch, nullptr,
                            commandLine.settingsFile.isEmpty() ? IniFileStore::defaultFileName()
                                                               : commandLine.settingsFile);
+    QObject::connect(&quitSignals, &QuitSignals::received, &formLineal,
+                     &TFormLineal::FormCloseClick);
 
     // No parent: the dialog is an ordinary window, not kept above the ruler.
     formLineal.setOffsetDialogFactory([](TzvXYRul &ruler) -> std::unique_ptr<QWidget> {

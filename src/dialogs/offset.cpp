@@ -10,12 +10,34 @@
 #include "ui_offset.h"
 
 #include <algorithm>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 // The dialog's texts are laid out for a character height of 11 pixels (at 96 pixels per inch,
 // as all of its sizes).
 constexpr int kFontPixelSize = 11;
 constexpr QSize kClientSize(165, 86);
+
+// A key that one of the application's window-wide commands has, with Ctrl, Alt or Meta: plain
+// and shifted keys stay the field's typing and cursor keys.
+bool isApplicationShortcut(const QKeyEvent *key)
+{
+    if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QKeySequence pressed(key->keyCombination());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *window : windows) {
+        const QList<QAction *> actions = window->actions();
+        for (const QAction *action : actions) {
+            if (action->isEnabled() && action->shortcutContext() == Qt::ApplicationShortcut &&
+                action->shortcuts().contains(pressed))
+                return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 TFormOffset::TFormOffset(TzvXYRul &ruler, QWidget *parent)
@@ -47,6 +69,10 @@ TFormOffset::TFormOffset(TzvXYRul &ruler, QWidget *parent)
     for (QPushButton *button : {m_ui->btnMM, m_ui->btnInch, m_ui->btnPixel, m_ui->btnPica})
         connect(button, &QPushButton::clicked, this,
                 reportingErrors([this, button] { btnClick(button); }));
+
+    // The fields would take Ctrl+Z, X, C, A, V and U as editing keys; the ruler's commands win.
+    m_ui->Edit1->installEventFilter(this);
+    m_ui->Edit2->installEventFilter(this);
 
     setAccessibleTexts();
     // The first activation puts the keyboard into the entry; later ones restore the last focus.
@@ -83,6 +109,17 @@ void TFormOffset::setAccessibleTexts()
 }
 
 TFormOffset::~TFormOffset() = default;
+
+bool TFormOffset::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride &&
+        isApplicationShortcut(static_cast<QKeyEvent *>(event))) {
+        // Not overridden: the shortcut goes to its command, not to the field.
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TFormOffset::FormCreate()
 {

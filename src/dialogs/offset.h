@@ -26,6 +26,9 @@ public:
     // The offset unit a unit button stands for; none for any other object.
     std::optional<TOffsetUnits> unitOfButton(const QObject *button) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void FormCreate();
     void setAccessibleTexts();

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fontdialog.h"
 
+#include <iterator>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
-#include <iterator>
 
 namespace {
 constexpr TFontDialog::NamedColor TextColors[] = {
@@ -23,6 +26,32 @@ constexpr TFontDialog::NamedColor TextColors[] = {
     {"Aquamarin", zvcolor::fromRgb(0, 255, 255)},  {"Weiß", zvcolor::fromRgb(255, 255, 255)},
 };
 constexpr int SwatchSize = 12;
+
+// Return and Enter that reach the chooser unhandled (from its size and name fields) confirm
+// the whole dialog.
+class ReturnConfirms : public QObject
+{
+public:
+    explicit ReturnConfirms(QDialog *dialog) : m_dialog(dialog) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                modifiers == Qt::NoModifier) {
+                m_dialog->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDialog *m_dialog;
+};
 } // namespace
 
 TFontDialog::TFontDialog(const QString &name, int pixelsPerInch, QObject *owner)
@@ -43,10 +72,22 @@ bool TFontDialog::Execute(QWidget *parent)
     dialog.setObjectName(QStringLiteral("FontDialog"));
     dialog.setWindowTitle(QFontDialog::tr("Select Font"));
 
-    auto *chooser = new QFontDialog(m_font.toQFont(), &dialog);
+    // A stored family that fontconfig resolves to another face ("Arial" where Liberation Sans
+    // stands in) is not in the chooser's list: offer the face that is drawn.
+    const QFont drawn = m_font.toQFont();
+    QFont shown = drawn;
+    shown.setFamily(QFontInfo(drawn).family());
+    auto *chooser = new QFontDialog(shown, &dialog);
     chooser->setObjectName(QStringLiteral("FontChooser"));
     chooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     chooser->setWindowFlags(Qt::Widget);
+    // The chooser is a dialog of its own and would close only itself on Return in its lists or
+    // on Escape; whatever closes it closes the whole dialog, and Return anywhere in it confirms.
+    QObject::connect(chooser, &QDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(chooser, &QDialog::rejected, &dialog, &QDialog::reject);
+    ReturnConfirms returnConfirms(&dialog);
+    chooser->installEventFilter(&returnConfirms);
+    const QFont offered = chooser->currentFont();
 
     auto *colorLabel = new QLabel(QStringLiteral("&Farbe:"), &dialog);
     auto *colors = new QComboBox(&dialog);
@@ -71,6 +112,8 @@ bool TFontDialog::Execute(QWidget *parent)
     colors->setCurrentIndex(current);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    // Return on the colour choice confirms as well.
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
@@ -84,7 +127,19 @@ bool TFontDialog::Execute(QWidget *parent)
 
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    m_font.assignQFont(chooser->currentFont());
-    m_font.setColor(TColor(colors->currentData().toInt()));
+    // Only what the user changed is taken: the chooser's round trip through point sizes and its
+    // own family names would change a font the user left alone.
+    const QFont chosen = chooser->currentFont();
+    TFont result = m_font;
+    result.assignQFont(chosen);
+    if (chosen.family() == offered.family())
+        result.setName(m_font.name());
+    if (chosen.pointSizeF() == offered.pointSizeF() && chosen.pixelSize() == offered.pixelSize())
+        result.setHeight(m_font.height());
+    if (chosen.bold() == offered.bold() && chosen.italic() == offered.italic() &&
+        chosen.underline() == offered.underline() && chosen.strikeOut() == offered.strikeOut())
+        result.setStyle(m_font.style());
+    result.setColor(TColor(colors->currentData().toInt()));
+    m_font = result;
     return true;
 }

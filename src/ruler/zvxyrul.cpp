@@ -147,6 +147,7 @@ void TzvXYRul::mouseReleaseEvent(QMouseEvent *event)
 void TzvXYRul::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The double click toggles first; the press that follows sets the drag anchor again.
-    Q_EMIT doubleClicked();
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked();
     Q_EMIT mousePressed(event->button(), event->modifiers(), event->position().toPoint());
 }

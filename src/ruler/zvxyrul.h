@@ -69,6 +69,7 @@ Q_SIGNALS:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos,
                     QPoint globalPos);
+    // Of the left button only.
     void doubleClicked();
     void rightButtonReleased(QPoint globalPos);
 

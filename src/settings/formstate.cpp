@@ -50,6 +50,14 @@ QRect FormState::normalOuterGeometry() const
 {
     if (!(m_form->isMinimized() || m_form->isMaximized()) || m_form->normalGeometry().isEmpty())
         return outerGeometry();
+    // Without a window manager a maximised window stays where and as large as it is: that is
+    // its normal place, wherever it was moved since.
+    if (!m_form->isMinimized() && m_form->screen()) {
+        const QSize available = m_form->screen()->availableGeometry().size();
+        const QRect outer = outerGeometry();
+        if (outer.width() < available.width() || outer.height() < available.height())
+            return outer;
+    }
     const QRect outer = m_form->frameGeometry();
     const QRect inner = m_form->geometry();
     return m_form->normalGeometry().adjusted(outer.left() - inner.left(), outer.top() - inner.top(),

@@ -41,7 +41,8 @@ class OffsetDialogTest(unittest.TestCase):
 
     def enter(self, dialog, text):
         self.ruler.focus(dialog)
-        self.ruler.key("ctrl+a", wid=dialog)
+        # Ctrl+A is the ruler's orientation command also from the field: select by keys.
+        self.ruler.key("End", "shift+Home", wid=dialog)
         self.ruler.type(text)
 
     def click_in(self, dialog, point):
@@ -52,6 +53,12 @@ class OffsetDialogTest(unittest.TestCase):
         rx, ry, _, _ = self.ruler.geometry()
         dialog = self.open_dialog()
         self.ruler.wait_geometry((rx + 30, ry + 30, 165, 86), wid=dialog)
+
+    def test_ruler_shortcut_works_while_the_field_has_the_focus(self):
+        dialog = self.open_dialog()
+        self.ruler.key("ctrl+a", wid=dialog)
+        wait_until(lambda: self.ruler.geometry()[2:] == (27, 422),
+                   what=lambda: f"vertical ruler, is {self.ruler.geometry()}")
 
     def test_pixel_button_shifts_the_scale_and_hides_the_dialog(self):
         rx, ry, _, h = self.ruler.geometry()

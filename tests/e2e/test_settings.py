@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 import os
 import shutil
+import signal
 import tempfile
 import time
 import unittest
@@ -85,6 +86,58 @@ class SettingsTest(unittest.TestCase):
         again.key("alt+F4")
         self.assertEqual(again.wait_exit(), 0, again.stderr()[-3000:])
         self.assertEqual(read_bytes(again.ini), first)
+
+    def test_sigterm_writes_settings_as_beenden_does(self):
+        ruler = self.start()
+        x, y, w, h = ruler.geometry()
+
+        def tick_edge():
+            shot = ruler.screenshot()
+            return [shot.pixel(x + i, y + h - 1) for i in range(w)]
+        pixel_scale = tick_edge()
+        ruler.key("ctrl+z")
+        # The key has been handled once the scale shows centimetres.
+        wait_until(lambda: tick_edge() != pixel_scale, what="centimetre scale")
+        ruler.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
+        self.assertEqual(ruler.sanitizer_report(), "")
+        lineal = dict((k.lower(), v) for k, v in ini_values(ruler.ini)["Lineal"])
+        self.assertEqual(lineal["zvxyrul1.units"], "unCM")
+
+    def test_return_in_the_font_dialog_confirms_it_and_keeps_the_font(self):
+        ruler = self.start()
+        ruler.key("ctrl+s")
+        dialog = ruler.wait_window("^Schrift")
+        ruler.key("Return", wid=dialog)
+        wait_until(lambda: not ruler.find_windows("^Schrift"), what="font dialog closed")
+        ruler.key("alt+F4")
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
+        lineal = dict(ini_values(ruler.ini)["Lineal"])
+        self.assertEqual(lineal["zvXYRul1.FontName"], "Arial")
+        self.assertEqual(lineal["zvXYRul1.FontHeight"], "-11")
+        self.assertEqual(lineal["zvXYRul1.FontStyle"], "[]")
+        self.assertEqual(lineal["zvXYRul1.FontColor"], "16711680")
+
+    def test_maximised_without_window_manager_stays_a_ruler(self):
+        # Nothing maximises the window here: it stays a ruler at its place, keeps the stored
+        # state, and still turns.
+        settings = "[Lineal]\nShowCmd=3\nNormalPos=100,150,700,177\nPixelsPerInch=96\n"
+        ruler = Ruler(self.x, settings=settings, directory=self.dir)
+        self.addCleanup(ruler.close)
+        ruler.wait_geometry((100, 150, 600, 27))
+        ruler.key("alt+F4")
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
+        lineal = dict(ini_values(ruler.ini)["Lineal"])
+        self.assertEqual((lineal["ShowCmd"], lineal["NormalPos"]), ("3", "100,150,700,177"))
+        ruler.close()
+
+        again = self.start()
+        again.wait_geometry((100, 150, 600, 27))
+        again.key("ctrl+a")
+        again.wait_geometry((100, 150, 27, 600))
+        again.key("alt+F4")
+        self.assertEqual(again.wait_exit(), 0, again.stderr()[-3000:])
+        self.assertEqual(dict(ini_values(again.ini)["Lineal"])["NormalPos"], "100,150,127,750")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,54 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+import time
+import unittest
+
+from harness import Ruler, XServer, _run, wait_until
+from test_settings import ini_values
+
+
+class WindowManagerTest(unittest.TestCase):
+    """Under openbox, which answers every geometry request some time later."""
+
+    def setUp(self):
+        self.x = XServer(ppi=96, window_manager=True)
+        self.addCleanup(self.x.close)
+
+    def start(self, settings=None):
+        ruler = Ruler(self.x, settings=settings)
+        self.addCleanup(ruler.close)
+        return ruler
+
+    def test_quick_orientation_changes_keep_the_length(self):
+        ruler = self.start()
+        presses = 0
+        # Ten or eleven presses at once, as fast as the keyboard repeats: the window manager's
+        # answers to earlier sizes arrive after later ones were asked for.
+        for burst in range(16):
+            count = 10 + burst % 2
+            presses += count
+            ruler.focus()
+            _run(["xdotool", "key", "--delay", "0"] + ["ctrl+a"] * count, ruler.env)
+            expected = (27, 422) if presses % 2 else (422, 27)
+            ruler.wait_geometry(ruler.geometry()[:2] + expected)
+            # Late answers must not change it afterwards either.
+            time.sleep(0.3)
+            self.assertEqual(ruler.geometry()[2:], expected, f"after burst {burst}")
+        ruler.key("alt+F4")
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
+        self.assertEqual(ruler.sanitizer_report(), "")
+
+    def test_maximised_state_comes_back_and_keeps_the_normal_place(self):
+        ruler = self.start("[Lineal]\nShowCmd=3\nNormalPos=100,150,700,177\nPixelsPerInch=96\n")
+        wait_until(lambda: ruler.geometry() == (0, 0, self.x.width, self.x.height),
+                   what=lambda: f"maximised window, is {ruler.geometry()}")
+        state = _run(["xprop", "-id", ruler.wid, "_NET_WM_STATE"], ruler.env)
+        self.assertIn("_NET_WM_STATE_MAXIMIZED_HORZ", state)
+        ruler.key("alt+F4")
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
+        lineal = dict(ini_values(ruler.ini)["Lineal"])
+        self.assertEqual(lineal["ShowCmd"], "3")
+        self.assertEqual(lineal["NormalPos"], "100,150,700,177")
+
+
+if __name__ == "__main__":
+    unittest.main()
