@@ -36,6 +36,7 @@ EXPECTED_FILES = {
     "usr/share/doc/zvruler/copyright",
     "usr/share/doc/zvruler/changelog.gz",
     "usr/share/zvruler/installed",
+    "usr/share/lintian/overrides/zvruler",
     f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
     *(f"usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in ICON_SIZES),
 }
