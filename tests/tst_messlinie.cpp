@@ -153,10 +153,12 @@ void TestMesslinie::pollingBacksOffWhileResting()
     // A move of the window counts as well, at once.
     m_form->moveBy(5, 0);
     QCOMPARE(*m->overlay()->picture().hairline, 30);
-    // A unit changed under a resting pointer shows within the longest wait.
+    // A unit or offset changed under a resting pointer shows at once.
     QTRY_COMPARE(m->pollInterval(), TMesslinie::RestingInterval);
     m_form->InchesClick();
-    QTRY_COMPARE(m->overlay()->picture().text, QStringLiteral("0,31 Inch"));
+    QCOMPARE(m->overlay()->picture().text, QStringLiteral("0,31 Inch"));
+    m_form->ruler()->setOffset(-96);
+    QCOMPARE(m->overlay()->picture().text, QStringLiteral("1,31 Inch"));
 }
 
 void TestMesslinie::markerMeasuresDistance()

@@ -29,6 +29,7 @@ void TzvXYRul::Invalidate()
 {
     ++m_repaintRequests;
     update();
+    Q_EMIT scaleChanged();
 }
 
 void TzvXYRul::setPositionH(TPositionH value)

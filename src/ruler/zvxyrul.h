@@ -72,6 +72,8 @@ Q_SIGNALS:
     // Of the left button only.
     void doubleClicked();
     void rightButtonReleased(QPoint globalPos);
+    // A property that the scale is drawn from changed.
+    void scaleChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
