@@ -499,6 +499,13 @@ void TestCalibration::dialogKeyboard()
     QCOMPARE(bar->length(), 324);
     QCOMPARE(dialog.calibration(), std::nullopt);
     QCOMPARE(dialog.focusWidget(), bar);
+    // A screen reader can say what each control is.
+    for (const char *name : {"Vorlage", "Laenge", "Balken", "Diagonale", "DiagonaleUebernehmen",
+                             "MonitorGroesse", "Zuruecksetzen", "Ergebnis"}) {
+        const QWidget *w = dialog.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(w && !w->accessibleName().isEmpty() && !w->accessibleDescription().isEmpty(),
+                 name);
+    }
 
     QTest::keyClick(bar, Qt::Key_Right);
     QCOMPARE(bar->length(), 325);

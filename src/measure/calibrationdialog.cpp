@@ -153,7 +153,9 @@ TFormKalibrieren::TFormKalibrieren(const Monitor &monitor, double logicalPixelsP
     Laenge = new QSpinBox(this);
     Laenge->setObjectName(QStringLiteral("Laenge"));
     auto *vorlageRow = new QHBoxLayout;
-    vorlageRow->addWidget(new QLabel(QStringLiteral("Vergleichen mit:"), this));
+    auto *vorlageLabel = new QLabel(QStringLiteral("&Vergleichen mit:"), this);
+    vorlageLabel->setBuddy(Vorlage);
+    vorlageRow->addWidget(vorlageLabel);
     vorlageRow->addWidget(Vorlage);
     vorlageRow->addWidget(Laenge);
     vorlageRow->addStretch();
@@ -184,7 +186,9 @@ TFormKalibrieren::TFormKalibrieren(const Monitor &monitor, double logicalPixelsP
     Zuruecksetzen->setAutoDefault(false);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Diagonale:"), this), 0, 0);
+    auto *diagonaleLabel = new QLabel(QStringLiteral("&Diagonale:"), this);
+    diagonaleLabel->setBuddy(Diagonale);
+    grid->addWidget(diagonaleLabel, 0, 0);
     grid->addWidget(Diagonale, 0, 1);
     grid->addWidget(DiagonaleUebernehmen, 0, 2);
     grid->addWidget(MonitorGroesse, 1, 0, 1, 3);
@@ -220,8 +224,37 @@ TFormKalibrieren::TFormKalibrieren(const Monitor &monitor, double logicalPixelsP
     connect(MonitorGroesse, &QPushButton::clicked, this, &TFormKalibrieren::MonitorClick);
     connect(Zuruecksetzen, &QPushButton::clicked, this, &TFormKalibrieren::ZuruecksetzenClick);
 
+    setAccessibleTexts();
     VorlageChange();
     Balken->setFocus();
+}
+
+void TFormKalibrieren::setAccessibleTexts()
+{
+    struct Text
+    {
+        QWidget *widget;
+        const char *name;
+        const char *description;
+    };
+    const Text texts[] = {
+        {this, "Kalibrieren", "Passt den Maßstab an die wirkliche Größe auf diesem Monitor an"},
+        {Vorlage, "Vergleichen mit", "Der Gegenstand, an dem der Balken gemessen wird"},
+        {Laenge, "Länge der Vorlage",
+         "Wie viele Zentimeter oder Zoll des Lineals der Balken zeigt"},
+        {Balken, "Balken",
+         "Sein rechtes Ende wird gezogen, bis er so lang ist wie der Gegenstand. Pfeiltasten: "
+         "1 Pixel, mit Umschalt: 10 Pixel"},
+        {Diagonale, "Diagonale", "Die Diagonale des Monitors in Zoll"},
+        {DiagonaleUebernehmen, "Diagonale übernehmen", "Berechnet die Auflösung aus der Diagonale"},
+        {MonitorGroesse, "Grösse vom Monitor", "Berechnet die Auflösung aus der gemeldeten Grösse"},
+        {Zuruecksetzen, "Zurücksetzen", "Nimmt wieder die Auflösung des Desktops"},
+        {Ergebnis, "Auflösung", "Die Auflösung, mit der das Lineal misst"},
+    };
+    for (const Text &t : texts) {
+        t.widget->setAccessibleName(QString::fromUtf8(t.name));
+        t.widget->setAccessibleDescription(QString::fromUtf8(t.description));
+    }
 }
 
 std::optional<double> TFormKalibrieren::calibration() const

@@ -76,6 +76,7 @@ public:
     double referenceInches() const;
 
 private:
+    void setAccessibleTexts();
     void setPixelsPerInch(double pixelsPerInch, bool calibrated);
     void showValues();
     void VorlageChange();
