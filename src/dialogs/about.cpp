@@ -4,6 +4,7 @@
 #include "dialogs/designscale.h"
 #include "dialogs/programpicture.h"
 #include "measure/calibration.h"
+#include "platform/accessible.h"
 #include "platform/screen.h"
 #include "ui_about.h"
 
@@ -133,13 +134,7 @@ TAboutBox1::TAboutBox1(double pixelsPerInch, QWidget *parent, UrlLabel::Handlers
 
 void TAboutBox1::setAccessibleTexts()
 {
-    struct Text
-    {
-        QWidget *widget;
-        const char *name;
-        const char *description;
-    };
-    const Text texts[] = {
+    zvaccess::setTexts({
         {this, "über Zelv-Ruler", "Programmname, Version und Bildschirmauflösung"},
         {m_ui->Panel1, "Programminformation", "Bild, Name, Version und Verweise"},
         {m_ui->ProgramIcon, "Programmbild", "Das Bild des Programms"},
@@ -148,11 +143,7 @@ void TAboutBox1::setAccessibleTexts()
         {m_ui->Label2, "Auflösung", "Bildpunkte pro Zoll, mit denen das Lineal misst"},
         {m_ui->Label3, "DPI", "Einheit der Auflösung: Bildpunkte pro Zoll"},
         {m_ui->OKButton, "OK", "Schließt das Fenster"},
-    };
-    for (const Text &t : texts) {
-        t.widget->setAccessibleName(QString::fromUtf8(t.name));
-        t.widget->setAccessibleDescription(QString::fromUtf8(t.description));
-    }
+    });
 }
 
 TAboutBox1::~TAboutBox1() = default;
@@ -234,8 +225,8 @@ void TAboutBox1::createLinks(const UrlLabel::Handlers &handlers)
                                        QString::fromUtf8(link.target), handlers, panel);
             label->setObjectName(QStringLiteral("UrlLabel%1").arg(row * LinksPerRow + i + 1));
             label->setAccessibleName(QString::fromUtf8(link.caption));
-            label->setAccessibleDescription(QStringLiteral("Öffnet %1 im Browser")
-                                                .arg(QString::fromUtf8(link.target)));
+            label->setAccessibleDescription(
+                QStringLiteral("Öffnet %1 im Browser").arg(QString::fromUtf8(link.target)));
             QFont linkFont = label->font();
             linkFont.setPixelSize(scaled(linkFont.pixelSize()));
             label->setFont(linkFont);

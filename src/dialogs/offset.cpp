@@ -2,6 +2,7 @@
 #include "dialogs/offset.h"
 
 #include "dialogs/designscale.h"
+#include "platform/accessible.h"
 #include "platform/colorvalue.h"
 #include "platform/handlerguard.h"
 #include "platform/intconv.h"
@@ -82,13 +83,7 @@ TFormOffset::TFormOffset(TzvXYRul &ruler, QWidget *parent)
 
 void TFormOffset::setAccessibleTexts()
 {
-    struct Text
-    {
-        QWidget *widget;
-        const char *name;
-        const char *description;
-    };
-    const Text texts[] = {
+    zvaccess::setTexts({
         {this, "Offset / Transparenz", "Verschiebt den Nullpunkt des Maßstabs"},
         {m_ui->Edit1, "Offset", "Abstand des Nullpunkts vom linken oder oberen Rand, ganze Zahl"},
         {m_ui->OvcFlatSpinner1, "Offset ändern", "Erhöht oder verringert den Offset"},
@@ -101,11 +96,7 @@ void TFormOffset::setAccessibleTexts()
         {m_ui->OvcFlatSpinner2, "Transparenz ändern", "Nicht verfügbar"},
         {m_ui->Label1, "Prozent", "Einheit der Transparenz"},
         {m_ui->btnTranparenz, "Transparenz übernehmen", "Nicht verfügbar"},
-    };
-    for (const Text &t : texts) {
-        t.widget->setAccessibleName(QString::fromUtf8(t.name));
-        t.widget->setAccessibleDescription(QString::fromUtf8(t.description));
-    }
+    });
 }
 
 TFormOffset::~TFormOffset() = default;

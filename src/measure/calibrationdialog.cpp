@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/calibrationdialog.h"
 
+#include "platform/accessible.h"
+
 #include <algorithm>
 #include <cmath>
 #include <QComboBox>
@@ -231,13 +233,7 @@ TFormKalibrieren::TFormKalibrieren(const Monitor &monitor, double logicalPixelsP
 
 void TFormKalibrieren::setAccessibleTexts()
 {
-    struct Text
-    {
-        QWidget *widget;
-        const char *name;
-        const char *description;
-    };
-    const Text texts[] = {
+    zvaccess::setTexts({
         {this, "Kalibrieren", "Passt den Maßstab an die wirkliche Größe auf diesem Monitor an"},
         {Vorlage, "Vergleichen mit", "Der Gegenstand, an dem der Balken gemessen wird"},
         {Laenge, "Länge der Vorlage",
@@ -250,11 +246,7 @@ void TFormKalibrieren::setAccessibleTexts()
         {MonitorGroesse, "Grösse vom Monitor", "Berechnet die Auflösung aus der gemeldeten Grösse"},
         {Zuruecksetzen, "Zurücksetzen", "Nimmt wieder die Auflösung des Desktops"},
         {Ergebnis, "Auflösung", "Die Auflösung, mit der das Lineal misst"},
-    };
-    for (const Text &t : texts) {
-        t.widget->setAccessibleName(QString::fromUtf8(t.name));
-        t.widget->setAccessibleDescription(QString::fromUtf8(t.description));
-    }
+    });
 }
 
 std::optional<double> TFormKalibrieren::calibration() const
