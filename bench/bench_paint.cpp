@@ -4,12 +4,12 @@
 #include "platform/canvas.h"
 #include "ruler/zvxyrul.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 constexpr int Thickness = 27;
@@ -73,7 +73,8 @@ private:
 
 struct Fixture
 {
-    Fixture(TUnits units, int length) : ruler(PixelsPerInch), image(length, Thickness, QImage::Format_RGB32)
+    Fixture(TUnits units, int length)
+        : ruler(PixelsPerInch), image(length, Thickness, QImage::Format_RGB32)
     {
         ruler.resize(length, Thickness);
         ruler.setUnits(units);

@@ -11,7 +11,6 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-
 static double now_ms(void)
 {
     struct timespec ts;

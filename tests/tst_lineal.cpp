@@ -146,16 +146,15 @@ void TestLineal::sizeRule_data()
     QTest::addColumn<bool>("framed");
     QTest::addColumn<QSize>("before");
     QTest::addColumn<QSize>("after");
-    QTest::newRow("horizontal frameless: height 27") << false << false << QSize(500, 90)
-                                                     << QSize(500, 27);
-    QTest::newRow("horizontal framed: height 54") << false << true << QSize(500, 100)
-                                                  << QSize(500, 54);
-    QTest::newRow("vertical frameless: width 27") << true << false << QSize(80, 300)
-                                                  << QSize(27, 300);
-    QTest::newRow("vertical framed: width 35") << true << true << QSize(80, 300)
-                                               << QSize(35, 300);
-    QTest::newRow("framed, dragged longer: length kept") << false << true << QSize(722, 54)
-                                                         << QSize(722, 54);
+    QTest::newRow("horizontal frameless: height 27")
+        << false << false << QSize(500, 90) << QSize(500, 27);
+    QTest::newRow("horizontal framed: height 54")
+        << false << true << QSize(500, 100) << QSize(500, 54);
+    QTest::newRow("vertical frameless: width 27")
+        << true << false << QSize(80, 300) << QSize(27, 300);
+    QTest::newRow("vertical framed: width 35") << true << true << QSize(80, 300) << QSize(35, 300);
+    QTest::newRow("framed, dragged longer: length kept")
+        << false << true << QSize(722, 54) << QSize(722, 54);
 }
 
 void TestLineal::sizeRule()
@@ -178,8 +177,8 @@ void TestLineal::shortcuts_data()
     QTest::addColumn<QKeySequence>("key");
     QTest::addColumn<int>("units");
     QTest::addColumn<QString>("checkedUnit");
-    QTest::newRow("Ctrl+Z centimetres") << QKeySequence("Ctrl+Z") << int(TUnits::unCM)
-                                        << "Zentimeter";
+    QTest::newRow("Ctrl+Z centimetres")
+        << QKeySequence("Ctrl+Z") << int(TUnits::unCM) << "Zentimeter";
     QTest::newRow("Ctrl+I inches") << QKeySequence("Ctrl+I") << int(TUnits::unInches) << "Inches";
     QTest::newRow("Ctrl+X pixels") << QKeySequence("Ctrl+X") << int(TUnits::unPixel) << "Pixel";
     QTest::newRow("Ctrl+C picas") << QKeySequence("Ctrl+C") << int(TUnits::unPica) << "Picas";
@@ -403,12 +402,24 @@ void TestLineal::menuEntries()
         if (a->isVisible())
             shown.append(a->isSeparator() ? QStringLiteral("-") : a->text());
     }
-    const QStringList expected = {
-        "Zentimeter\tStrg+Z", "Inches\tStrg+I",      "Pixel\tStrg+X",  "Picas\tStrg+C",
-        "-",                  "Offset\tStrg+O",      "Vertikal\tStrg+A", "Vordergrund\tStrg+V",
-        "-",                  "Farbe\tStrg+F",       "Schrift\tStrg+S", "Grösse\tStrg+G",
-        "-",                  "Messlinie\tStrg+M",   "Kalibrieren...\tStrg+K",
-        "-",                  "ueber...\tStrg+U",    "Beenden\tAlt+F4"};
+    const QStringList expected = {"Zentimeter\tStrg+Z",
+                                  "Inches\tStrg+I",
+                                  "Pixel\tStrg+X",
+                                  "Picas\tStrg+C",
+                                  "-",
+                                  "Offset\tStrg+O",
+                                  "Vertikal\tStrg+A",
+                                  "Vordergrund\tStrg+V",
+                                  "-",
+                                  "Farbe\tStrg+F",
+                                  "Schrift\tStrg+S",
+                                  "Grösse\tStrg+G",
+                                  "-",
+                                  "Messlinie\tStrg+M",
+                                  "Kalibrieren...\tStrg+K",
+                                  "-",
+                                  "ueber...\tStrg+U",
+                                  "Beenden\tAlt+F4"};
     QCOMPARE(shown, expected);
     QCOMPARE(m_form->popupMenu()->actions().size(), 19);
 }
@@ -563,18 +574,16 @@ void TestLineal::drag_data()
     QTest::addColumn<bool>("resultVertical");
 
     // Press at (50, 10); the offscreen desktop is 800 x 800.
-    QTest::newRow("30 right, 5 down") << false << 0 << QPoint(100, 100) << QPoint(30, 5)
-                                      << QRect(130, 105, 422, 27) << false;
-    QTest::newRow("top -10 stays") << false << 0 << QPoint(100, 100) << QPoint(0, -110)
-                                   << QRect(100, -10, 422, 27) << false;
-    QTest::newRow("top -11 snaps to full width") << false << 0 << QPoint(100, 100)
-                                                 << QPoint(0, -111) << QRect(0, 0, 800, 27)
-                                                 << false;
-    QTest::newRow("left -10 stays") << false << 0 << QPoint(100, 100) << QPoint(-110, 0)
-                                    << QRect(-10, 100, 422, 27) << false;
-    QTest::newRow("left -11 snaps to full height") << false << 0 << QPoint(100, 100)
-                                                   << QPoint(-111, 0) << QRect(0, 0, 27, 800)
-                                                   << true;
+    QTest::newRow("30 right, 5 down")
+        << false << 0 << QPoint(100, 100) << QPoint(30, 5) << QRect(130, 105, 422, 27) << false;
+    QTest::newRow("top -10 stays")
+        << false << 0 << QPoint(100, 100) << QPoint(0, -110) << QRect(100, -10, 422, 27) << false;
+    QTest::newRow("top -11 snaps to full width")
+        << false << 0 << QPoint(100, 100) << QPoint(0, -111) << QRect(0, 0, 800, 27) << false;
+    QTest::newRow("left -10 stays")
+        << false << 0 << QPoint(100, 100) << QPoint(-110, 0) << QRect(-10, 100, 422, 27) << false;
+    QTest::newRow("left -11 snaps to full height")
+        << false << 0 << QPoint(100, 100) << QPoint(-111, 0) << QRect(0, 0, 27, 800) << true;
     QTest::newRow("vertical past the top turns horizontal")
         << true << 0 << QPoint(200, 100) << QPoint(0, -150) << QRect(0, 0, 800, 27) << false;
     QTest::newRow("vertical past the left stays vertical")

@@ -249,11 +249,10 @@ void TestPaint::labelAnchors_data()
     // Pixel scale, index 20 (the first number) and the caption at index 0; cross size 27.
     QTest::newRow("H-bottom") << "H-bottom" << -11 << QPoint(100, 27) << QPoint(100, 7)
                               << QPoint(102, 2) << QPoint(2, 2);
-    QTest::newRow("H-top: 7 above the tick end") << "H-top" << -11 << QPoint(100, 0)
-                                                 << QPoint(100, 20) << QPoint(102, 13)
-                                                 << QPoint(2, 13);
-    QTest::newRow("H-none draws as H-top") << "H-none" << -11 << QPoint(100, 0) << QPoint(100, 20)
-                                           << QPoint(102, 13) << QPoint(2, 13);
+    QTest::newRow("H-top: 7 above the tick end")
+        << "H-top" << -11 << QPoint(100, 0) << QPoint(100, 20) << QPoint(102, 13) << QPoint(2, 13);
+    QTest::newRow("H-none draws as H-top")
+        << "H-none" << -11 << QPoint(100, 0) << QPoint(100, 20) << QPoint(102, 13) << QPoint(2, 13);
     QTest::newRow("V-right") << "V-right" << -11 << QPoint(27, 100) << QPoint(7, 100)
                              << QPoint(7, 86) << QPoint(7, -3);
     // From the left edge, 6 before the tick's end: "100" (18 wide) would end at 32 and so moves
@@ -265,9 +264,8 @@ void TestPaint::labelAnchors_data()
     QTest::newRow("H-bottom, positive font height: below the tick end")
         << "H-bottom" << 11 << QPoint(100, 27) << QPoint(100, 7) << QPoint(102, 12)
         << QPoint(2, 12);
-    QTest::newRow("V-right, positive font height") << "V-right" << 11 << QPoint(27, 100)
-                                                   << QPoint(7, 100) << QPoint(7, 114)
-                                                   << QPoint(7, 3);
+    QTest::newRow("V-right, positive font height")
+        << "V-right" << 11 << QPoint(27, 100) << QPoint(7, 100) << QPoint(7, 114) << QPoint(7, 3);
 }
 
 void TestPaint::labelAnchors()
@@ -300,8 +298,7 @@ void TestPaint::lengthClasses()
     QList<int> lengths;
     for (int i = 0; i <= 16; ++i)
         lengths.append(inch->lines[size_t(i)].a.y() - inch->lines[size_t(i)].b.y());
-    QCOMPARE(lengths,
-             (QList<int>{20, 5, 10, 5, 10, 5, 10, 5, 15, 5, 10, 5, 10, 5, 10, 5, 20}));
+    QCOMPARE(lengths, (QList<int>{20, 5, 10, 5, 10, 5, 10, 5, 15, 5, 10, 5, 10, 5, 10, 5, 20}));
 
     // Centimetres and pixels never draw the shortest class.
     for (TUnits u : {TUnits::unCM, TUnits::unPixel}) {

@@ -95,12 +95,12 @@ void TestRuler::stateMachine_data()
         V::alvNone, true, true);
     row("horizontal, V := none changes nothing", "H-top", "V", int(V::alvNone), H::alhTop,
         V::alvNone, true, false);
-    row("H-none, V := none changes nothing", "H-none", "V", int(V::alvNone), H::alhNone,
-        V::alvNone, true, false);
+    row("H-none, V := none changes nothing", "H-none", "V", int(V::alvNone), H::alhNone, V::alvNone,
+        true, false);
     row("V-left, V := none gives V-none", "V-left", "V", int(V::alvNone), H::alhNone, V::alvNone,
         false, true);
-    row("V-none, H := none changes nothing", "V-none", "H", int(H::alhNone), H::alhNone,
-        V::alvNone, false, false);
+    row("V-none, H := none changes nothing", "V-none", "H", int(H::alhNone), H::alhNone, V::alvNone,
+        false, false);
     row("V-right, H := none changes nothing", "V-right", "H", int(H::alhNone), H::alhNone,
         V::alvRight, false, false);
     row("H-bottom, H := bottom changes nothing", "H-bottom", "H", int(H::alhBottom), H::alhBottom,
@@ -136,8 +136,8 @@ void TestRuler::loadingPairs_data()
     QTest::addColumn<int>("v");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("(none, right) into a new control") << "H-bottom" << int(TPositionH::alhNone)
-                                                      << int(TPositionV::alvRight) << "V-right";
+    QTest::newRow("(none, right) into a new control")
+        << "H-bottom" << int(TPositionH::alhNone) << int(TPositionV::alvRight) << "V-right";
     QTest::newRow("(top, none) into V-right")
         << "V-right" << int(TPositionH::alhTop) << int(TPositionV::alvNone) << "H-top";
     QTest::newRow("(none, none) into a new control")
@@ -185,7 +185,8 @@ void TestRuler::settersRepaintOnlyOnChange_data()
     QTest::newRow("PositionH") << QByteArray("PositionH")
                                << QVariant::fromValue(TPositionH::alhBottom)
                                << QVariant::fromValue(TPositionH::alhTop);
-    QTest::newRow("PositionV") << QByteArray("PositionV") << QVariant::fromValue(TPositionV::alvNone)
+    QTest::newRow("PositionV") << QByteArray("PositionV")
+                               << QVariant::fromValue(TPositionV::alvNone)
                                << QVariant::fromValue(TPositionV::alvLeft);
     QTest::newRow("Color") << QByteArray("Color") << QVariant(0x0080FFFF) << QVariant(0);
 }

@@ -12,6 +12,8 @@
 #include "settings/formsettings.h"
 #include "settings/inifilestore.h"
 
+#include <algorithm>
+#include <iterator>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -20,8 +22,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -363,9 +363,10 @@ void TFormLineal::fitRuler()
 
 void TFormLineal::applyWindowFlags()
 {
-    Qt::WindowFlags flags = m_framed ? (Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                        Qt::WindowCloseButtonHint)
-                                     : (Qt::Window | Qt::FramelessWindowHint);
+    Qt::WindowFlags flags =
+        m_framed
+            ? (Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+            : (Qt::Window | Qt::FramelessWindowHint);
     if (m_stayOnTopWanted)
         flags |= Qt::WindowStaysOnTopHint;
     if (QWindow *handle = windowHandle()) {

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/screen.h"
 #include "measure/calibrationstore.h"
 #include "measure/resolutionsource.h"
+#include "platform/screen.h"
 #include "platform/sizerequests.h"
 #include "ruler/zvxyrul.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
-#include <memory>
-#include <optional>
 
 class QMenu;
 class TAction;
@@ -52,7 +52,10 @@ public:
     // offset at that moment, which only the dialog itself changes after start-up, and its
     // fonts then need not delay the ruler's first appearance.
     using OffsetDialogFactory = std::function<std::unique_ptr<QWidget>(TzvXYRul &ruler)>;
-    void setOffsetDialogFactory(OffsetDialogFactory factory) { m_offsetFactory = std::move(factory); }
+    void setOffsetDialogFactory(OffsetDialogFactory factory)
+    {
+        m_offsetFactory = std::move(factory);
+    }
     QWidget *offsetDialog() const { return m_offsetDialog.get(); }
 
     // The modal About box; tests replace it.

@@ -103,7 +103,8 @@ TMesslinie::TMesslinie(TzvXYRul *ruler, QObject *parent)
     m_overlay->hide();
     m_poll.setInterval(MovingInterval);
     connect(&m_poll, &QTimer::timeout, this, &TMesslinie::poll);
-    // A new unit or offset reads differently under a resting pointer: at once, not at the next look.
+    // A new unit or offset reads differently under a resting pointer: at once, not at the next
+    // look.
     connect(m_ruler, &TzvXYRul::scaleChanged, this, &TMesslinie::update);
 }
 

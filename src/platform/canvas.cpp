@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/canvas.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <limits>
+#include <QPainter>
 
 namespace {
 int saturatedAdd(int a, int b)
 {
     const long long s = static_cast<long long>(a) + b;
-    return int(std::clamp<long long>(s, std::numeric_limits<int>::min(),
-                                     std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<long long>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The half-open span [from, to) or (to, from] of a line that leaves out its end point, as
@@ -69,8 +69,7 @@ const TextLayoutCache::Entry &TextLayoutCache::get(const QFont &font, const QFon
 
 QPainterCanvas::QPainterCanvas(QPainter &painter, const QRect &bounds, const QPalette &palette,
                                TextLayoutCache *cache)
-    : m_painter(painter), m_bounds(bounds), m_palette(palette), m_cache(cache),
-      m_metrics(m_font)
+    : m_painter(painter), m_bounds(bounds), m_palette(palette), m_cache(cache), m_metrics(m_font)
 {
     // Glyphs of a large font may reach past the control; nothing outside it is drawn.
     m_painter.setClipRect(bounds, Qt::IntersectClip);
@@ -88,7 +87,8 @@ void QPainterCanvas::fillRect(const QRect &rect)
         m_painter.fillRect(r, m_brush);
 }
 
-void QPainterCanvas::setBrushClear() {}
+void QPainterCanvas::setBrushClear()
+{}
 
 void QPainterCanvas::setFont(const TFont &font)
 {
@@ -116,9 +116,8 @@ void QPainterCanvas::drawLine(QPoint from, QPoint to)
         const long long top = std::max<long long>(y0, m_bounds.top());
         const long long bottom = std::min<long long>(y1, m_bounds.bottom());
         if (left <= right && top <= bottom)
-            m_painter.fillRect(QRect(int(left), int(top), int(right - left + 1),
-                                     int(bottom - top + 1)),
-                               black);
+            m_painter.fillRect(
+                QRect(int(left), int(top), int(right - left + 1), int(bottom - top + 1)), black);
         return;
     }
     // Oblique lines never occur on a scale; draw them plainly, shortened by the end point.
@@ -143,7 +142,8 @@ int QPainterCanvas::textAdvance(QStringView text)
 
 int QPainterCanvas::drawText(QPoint topLeft, QStringView text)
 {
-    const TextLayoutCache::Entry *cached = m_cache ? &m_cache->get(m_font, m_metrics, text) : nullptr;
+    const TextLayoutCache::Entry *cached =
+        m_cache ? &m_cache->get(m_font, m_metrics, text) : nullptr;
     const int width = cached ? cached->width : m_metrics.horizontalAdvance(text.toString());
     const long long x = topLeft.x(), y = topLeft.y();
     // A cell entirely outside the bounds is not handed to the painter at all.

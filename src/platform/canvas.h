@@ -4,6 +4,7 @@
 #include "platform/colorvalue.h"
 #include "platform/fontvalue.h"
 
+#include <functional>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -13,7 +14,6 @@
 #include <QStaticText>
 #include <QString>
 #include <QStringView>
-#include <functional>
 #include <vector>
 
 class QPainter;

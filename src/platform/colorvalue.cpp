@@ -15,18 +15,18 @@ QColor systemColor(int index, const QPalette &p)
         return p.color(QPalette::Highlight);
     case 5: // window
         return p.color(QPalette::Base);
-    case 6: // window frame
-    case 7: // menu text
-    case 8: // window text
+    case 6:  // window frame
+    case 7:  // menu text
+    case 8:  // window text
     case 18: // button text
         return p.color(QPalette::Text);
-    case 9: // caption text
+    case 9:  // caption text
     case 14: // highlight text
         return p.color(QPalette::HighlightedText);
     case 13: // highlight
         return p.color(QPalette::Highlight);
     case 15: // button face
-    case 4: // menu
+    case 4:  // menu
         return p.color(QPalette::Button);
     case 16: // button shadow
         return p.color(QPalette::Dark);

@@ -28,7 +28,10 @@ constexpr TColor fromRgb(int r, int g, int b)
 {
     return TColor((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr bool isSystemColor(TColor c) { return c < 0; }
+constexpr bool isSystemColor(TColor c)
+{
+    return c < 0;
+}
 
 // Plain colours map directly; system colours through the palette (the application's when none is
 // given). Bits 24..30 of a plain colour are ignored, as the platform did.

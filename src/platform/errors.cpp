@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/errors.h"
 
-#include <QMessageBox>
 #include <cstdio>
+#include <QMessageBox>
 
 QString errorBoxText(const QString &message)
 {
@@ -11,7 +11,8 @@ QString errorBoxText(const QString &message)
     return message;
 }
 
-ZvApplication::ZvApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+ZvApplication::ZvApplication(int &argc, char **argv) : QApplication(argc, argv)
+{}
 
 ZvApplication *ZvApplication::instance()
 {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QApplication>
-#include <QString>
 #include <exception>
 #include <functional>
+#include <QApplication>
+#include <QString>
 #include <string>
 
 // An error the program reports to the user; its message is German and shown as it stands.
@@ -13,8 +13,7 @@ class ZvError : public std::exception
 public:
     explicit ZvError(QString message)
         : m_message(std::move(message)), m_utf8(m_message.toStdString())
-    {
-    }
+    {}
     const QString &message() const { return m_message; }
     const char *what() const noexcept override { return m_utf8.c_str(); }
 

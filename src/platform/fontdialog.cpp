@@ -17,13 +17,13 @@
 namespace {
 constexpr TFontDialog::NamedColor TextColors[] = {
     {"Schwarz", zvcolor::fromRgb(0, 0, 0)},       {"Dunkelrot", zvcolor::fromRgb(128, 0, 0)},
-    {"Grün", zvcolor::fromRgb(0, 128, 0)},         {"Oliv", zvcolor::fromRgb(128, 128, 0)},
-    {"Marineblau", zvcolor::fromRgb(0, 0, 128)},   {"Lila", zvcolor::fromRgb(128, 0, 128)},
-    {"Blaugrün", zvcolor::fromRgb(0, 128, 128)},   {"Grau", zvcolor::fromRgb(128, 128, 128)},
-    {"Silber", zvcolor::fromRgb(192, 192, 192)},   {"Rot", zvcolor::fromRgb(255, 0, 0)},
-    {"Hellgrün", zvcolor::fromRgb(0, 255, 0)},     {"Gelb", zvcolor::fromRgb(255, 255, 0)},
-    {"Blau", zvcolor::fromRgb(0, 0, 255)},         {"Fuchsia", zvcolor::fromRgb(255, 0, 255)},
-    {"Aquamarin", zvcolor::fromRgb(0, 255, 255)},  {"Weiß", zvcolor::fromRgb(255, 255, 255)},
+    {"Grün", zvcolor::fromRgb(0, 128, 0)},        {"Oliv", zvcolor::fromRgb(128, 128, 0)},
+    {"Marineblau", zvcolor::fromRgb(0, 0, 128)},  {"Lila", zvcolor::fromRgb(128, 0, 128)},
+    {"Blaugrün", zvcolor::fromRgb(0, 128, 128)},  {"Grau", zvcolor::fromRgb(128, 128, 128)},
+    {"Silber", zvcolor::fromRgb(192, 192, 192)},  {"Rot", zvcolor::fromRgb(255, 0, 0)},
+    {"Hellgrün", zvcolor::fromRgb(0, 255, 0)},    {"Gelb", zvcolor::fromRgb(255, 255, 0)},
+    {"Blau", zvcolor::fromRgb(0, 0, 255)},        {"Fuchsia", zvcolor::fromRgb(255, 0, 255)},
+    {"Aquamarin", zvcolor::fromRgb(0, 255, 255)}, {"Weiß", zvcolor::fromRgb(255, 255, 255)},
 };
 constexpr int SwatchSize = 12;
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <QString>
 #include <QStringView>
-#include <optional>
 
 // The integer rule shared by the offset entry and the settings file: leading spaces skipped, then
 // a decimal with an optional sign within 32 bits, or "$", "x", "X", "0x", "0X" followed by one to

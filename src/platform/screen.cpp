@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screen.h"
 
+#include <cmath>
 #include <QGuiApplication>
 #include <QScreen>
-#include <cmath>
 
 namespace zvscreen {
 

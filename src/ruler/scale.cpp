@@ -5,9 +5,9 @@
 #include "platform/mathutil.h"
 #include "platform/screen.h"
 
-#include <QString>
 #include <algorithm>
 #include <limits>
+#include <QString>
 
 namespace zvscale {
 

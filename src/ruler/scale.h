@@ -12,11 +12,11 @@ namespace zvscale {
 
 struct ScaleTable
 {
-    double step;      // pixels between two neighbouring ticks
-    int minorPeriod;  // ticks whose index is a multiple of these are longer
+    double step;     // pixels between two neighbouring ticks
+    int minorPeriod; // ticks whose index is a multiple of these are longer
     int middlePeriod;
-    int majorPeriod;  // and carry a number
-    bool hundreds;    // the number is followed by "00"
+    int majorPeriod; // and carry a number
+    bool hundreds;   // the number is followed by "00"
     const char *caption;
 };
 

@@ -3,9 +3,9 @@
 
 #include "ruler/scale.h"
 
+#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cmath>
 
 TzvXYRul::TzvXYRul(int pixelsPerInch, QWidget *parent)
     : QWidget(parent), m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96),
