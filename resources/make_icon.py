@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Writes the program's 64 x 64 picture, 16 colours, as a palette PNG.
+"""Writes the program's 64 x 64 picture, 16 colours, as a 4-bit Windows bitmap.
 
 Two pale yellow rulers meet in the top-left corner, with black ticks and a blue "pix" on each;
 the rest is light grey, which the program draws transparently (it is the bottom-left pixel's
-colour). Run by hand after changing the design: python3 resources/make_icon.py
+colour). A bitmap rather than a PNG: Qt reads it without the PNG library, which the ruler then
+never loads at start. Run by hand after changing the design: python3 resources/make_icon.py
 """
 
 import os
 import struct
-import zlib
 
 SIZE = 64
 RULER = 20  # thickness of both rulers
@@ -77,27 +77,24 @@ def picture():
     return pix
 
 
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-def png(pix):
-    raw = bytearray()
-    for row in pix:
-        raw.append(0)  # filter: none
+def bmp(pix):
+    # Rows bottom-up, two pixels a byte; 64 pixels make 32 bytes, already a multiple of four.
+    rows = bytearray()
+    for row in reversed(pix):
         for x in range(0, SIZE, 2):
-            raw.append((row[x] << 4) | row[x + 1])
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 4, 3, 0, 0, 0)  # 4-bit palette
-    plte = b"".join(bytes(c) for c in PALETTE)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", plte)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+            rows.append((row[x] << 4) | row[x + 1])
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
+    offset = 14 + 40 + len(palette)
+    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 4, 0, len(rows), 2835, 2835,
+                       len(PALETTE), len(PALETTE))
+    head = struct.pack("<2sIHHI", b"BM", offset + len(rows), 0, 0, offset)
+    return head + info + palette + bytes(rows)
 
 
 def main():
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "zvruler.png")
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "zvruler.bmp")
     with open(out, "wb") as f:
-        f.write(png(picture()))
+        f.write(bmp(picture()))
     print(out)
 
 

@@ -3,4 +3,6 @@
 qt_add_resources(zvcore "zvruler_resources"
     PREFIX "/"
     BASE resources
-    FILES resources/zvruler.png)
+    # 2 KB stored as they are: unpacking would load a decompression library at every start.
+    OPTIONS --no-compress
+    FILES resources/zvruler.bmp)

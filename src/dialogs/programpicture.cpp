@@ -6,7 +6,7 @@
 namespace zvpicture {
 
 namespace {
-constexpr char PicturePath[] = ":/zvruler.png";
+constexpr char PicturePath[] = ":/zvruler.bmp";
 }
 
 QImage storedPicture()
