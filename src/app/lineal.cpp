@@ -4,6 +4,7 @@
 #include "app/lengthgrip.h"
 #include "measure/calibrationdialog.h"
 #include "measure/messlinie.h"
+#include "platform/accessible.h"
 #include "platform/actions.h"
 #include "platform/colordialog.h"
 #include "platform/errors.h"
@@ -163,7 +164,7 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     buildKeys();
     // Goes with the ruler it watches, so no event can reach it after the ruler is gone.
     m_messlinie = new TMesslinie(zvXYRul1, zvXYRul1);
-    m_lengthGrip = new TLengthGrip(zvXYRul1, zvscreen::scaledLength(GripThickness, pixelsPerInch));
+    m_lengthGrip = new TLengthGrip(zvXYRul1, scaled(GripThickness));
     connect(m_lengthGrip, &TLengthGrip::pressed, this, [this](QPoint globalPos) {
         m_gripPress = globalPos;
         m_gripLength = length();
@@ -638,7 +639,6 @@ void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
         setFormLeft(0);
         setFormHeight(m_desktop().height());
     }
-    updateMeasuringResolution();
 }
 
 void TFormLineal::resizeEvent(QResizeEvent *event)
@@ -700,7 +700,7 @@ int TFormLineal::length() const
 
 void TFormLineal::setLength(int newLength)
 {
-    const int len = std::max(newLength, zvscreen::scaledLength(MinimumLength, m_pixelsPerInch));
+    const int len = std::max(newLength, scaled(MinimumLength));
     if (zvXYRul1->hRuler())
         setFormWidth(len);
     else
@@ -747,18 +747,15 @@ const ItemDescription ItemDescriptions[] = {
 
 void TFormLineal::setAccessibleTexts()
 {
-    setAccessibleName(QStringLiteral("Zelv-Lineal"));
-    setAccessibleDescription(QStringLiteral("Bildschirmlineal zum Messen von Abständen"));
-    zvXYRul1->setAccessibleName(QStringLiteral("Lineal"));
-    zvXYRul1->setAccessibleDescription(QStringLiteral(
-        "Maßstab mit Nullpunkt am linken oder oberen Rand. Linke Maustaste: verschieben; "
-        "rechte Maustaste oder Umschalt+F10: Menü; Pfeiltasten: verschieben; "
-        "Alt+Pfeiltasten: Länge ändern."));
-    m_messlinie->overlay()->setAccessibleName(QStringLiteral("Messlinie"));
-    m_messlinie->overlay()->setAccessibleDescription(
-        QStringLiteral("Position des Mauszeigers auf dem Maßstab"));
-    PopupMenu1->setAccessibleName(QStringLiteral("Befehle"));
-    PopupMenu1->setAccessibleDescription(QStringLiteral("Befehle des Lineals"));
+    zvaccess::setTexts({
+        {this, "Zelv-Lineal", "Bildschirmlineal zum Messen von Abständen"},
+        {zvXYRul1, "Lineal",
+         "Maßstab mit Nullpunkt am linken oder oberen Rand. Linke Maustaste: verschieben; "
+         "rechte Maustaste oder Umschalt+F10: Menü; Pfeiltasten: verschieben; "
+         "Alt+Pfeiltasten: Länge ändern."},
+        {m_messlinie->overlay(), "Messlinie", "Position des Mauszeigers auf dem Maßstab"},
+        {PopupMenu1, "Befehle", "Befehle des Lineals"},
+    });
     for (const ItemDescription &d : ItemDescriptions) {
         QAction *a = item(QString::fromLatin1(d.name))->menuAction();
         const QString text = QString::fromUtf8(d.description);

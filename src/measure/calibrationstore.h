@@ -52,6 +52,7 @@ public:
     // not kept.
     void setCalibration(const MonitorId &monitor, std::optional<double> pixelsPerInch);
     const QList<Entry> &entries() const { return m_entries; }
+    bool isEmpty() const { return m_entries.isEmpty(); }
 
     // Replaces the entries with the file's. Damaged entries are left out without a word.
     void restore(const IniFileStore &store);

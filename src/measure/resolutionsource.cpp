@@ -40,6 +40,10 @@ double ResolutionSource::resolutionOf(const Monitor &monitor) const
 
 double ResolutionSource::resolutionAt(QPoint point) const
 {
+    // Asked at every move of the ruler: without a calibration every monitor has the desktop's
+    // value, and the monitors need not be listed.
+    if (m_calibrations.isEmpty())
+        return m_logical;
     const std::optional<Monitor> monitor = monitorAt(point);
     return monitor ? resolutionOf(*monitor) : m_logical;
 }
