@@ -127,6 +127,8 @@ protected:
 
 private:
     void buildMenu();
+    // Reads the stored settings while the window is made; they are written when it closes.
+    void restoreSettings(const QString &settingsFile);
     void buildKeys();
     void setAccessibleTexts();
     void applyWindowFlags();
