@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
+#include "formlookup.h"
 #include "platform/actions.h"
 #include "platform/colordialog.h"
 #include "platform/sizerequests.h"
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void otherButtonsDoubleClickChangeNothing();
     void stayOnTopTwiceKeepsPlace();
     void menuEntries();
+    void everyKeyHasOneCommand();
     void menuItemRunsItsAction();
     void vordergrundItemFollowsAction();
     void rightButtonOpensMenu();
@@ -131,13 +133,13 @@ void TestLineal::designState()
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Zelv-Lineal"));
     QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(m_form->stayOnTop());
-    QVERIFY(m_form->item("Pixel")->checked());
+    QVERIFY(zvtest::item(*m_form, "Pixel")->checked());
     for (const char *unit : {"Zentimeter", "Inches", "Picas"})
-        QVERIFY(!m_form->item(unit)->checked());
-    QVERIFY(m_form->action("ActionVordergrund")->checked());
-    QVERIFY(m_form->item("Vordergrund")->checked());
-    QVERIFY(!m_form->item("Vertikal")->checked());
-    QVERIFY(!m_form->item("Titel")->checked());
+        QVERIFY(!zvtest::item(*m_form, unit)->checked());
+    QVERIFY(zvtest::action(*m_form, "ActionVordergrund")->checked());
+    QVERIFY(zvtest::item(*m_form, "Vordergrund")->checked());
+    QVERIFY(!zvtest::item(*m_form, "Vertikal")->checked());
+    QVERIFY(!zvtest::item(*m_form, "Titel")->checked());
 }
 
 void TestLineal::sizeRule_data()
@@ -194,7 +196,7 @@ void TestLineal::shortcuts()
     QTest::keySequence(m_form, key);
     QTEST(int(m_form->ruler()->units()), "units");
     for (const char *unit : {"Zentimeter", "Inches", "Pixel", "Picas"})
-        QCOMPARE(m_form->item(unit)->checked(), checkedUnit == QLatin1String(unit));
+        QCOMPARE(zvtest::item(*m_form, unit)->checked(), checkedUnit == QLatin1String(unit));
     // The shortcut of the current unit changes nothing.
     const int repaints = m_form->ruler()->repaintRequests();
     QTest::keySequence(m_form, key);
@@ -205,7 +207,7 @@ void TestLineal::hiddenTransparencyShortcutOpensOffsetDialog()
 {
     showActive();
     m_form->move(100, 200);
-    QVERIFY(!m_form->item("ActionTransparenz1")->isVisible());
+    QVERIFY(!zvtest::item(*m_form, "ActionTransparenz1")->isVisible());
     QTest::keySequence(m_form, QKeySequence("Ctrl+T"));
     QVERIFY(m_offset->isVisible());
     QCOMPARE(m_offset->frameGeometry().topLeft(), QPoint(130, 230));
@@ -229,11 +231,11 @@ void TestLineal::verticalRoundTrip()
     QCOMPARE(m_form->ruler()->size(), QSize(27, 600));
     QCOMPARE(m_form->ruler()->positionV(), TPositionV::alvRight);
     QVERIFY(!m_form->ruler()->hRuler());
-    QVERIFY(m_form->item("Vertikal")->checked());
+    QVERIFY(zvtest::item(*m_form, "Vertikal")->checked());
     QTest::keySequence(m_form, QKeySequence("Ctrl+A"));
     QCOMPARE(outer(), QSize(600, 27));
     QCOMPARE(m_form->ruler()->positionH(), TPositionH::alhBottom);
-    QVERIFY(!m_form->item("Vertikal")->checked());
+    QVERIFY(!zvtest::item(*m_form, "Vertikal")->checked());
 }
 
 void TestLineal::verticalResetsTickSide()
@@ -335,7 +337,7 @@ void TestLineal::frameToggle()
     showActive();
     m_form->move(100, 200);
     QTest::keySequence(m_form, QKeySequence("Ctrl+G"));
-    QVERIFY(m_form->item("Titel")->checked());
+    QVERIFY(zvtest::item(*m_form, "Titel")->checked());
     QVERIFY(m_form->framed());
     QVERIFY(!m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(corner(), QPoint(96, 179));
@@ -371,7 +373,7 @@ void TestLineal::otherButtonsDoubleClickChangeNothing()
     m_form->move(100, 200);
     QTest::mouseDClick(m_form->ruler(), button, {}, QPoint(20, 10));
     QVERIFY(!m_form->framed());
-    QVERIFY(!m_form->item("Titel")->checked());
+    QVERIFY(!zvtest::item(*m_form, "Titel")->checked());
     QCOMPARE(corner(), QPoint(100, 200));
     QCOMPARE(outer(), QSize(422, 27));
     // The right button's menu may have opened on the release.
@@ -384,13 +386,13 @@ void TestLineal::stayOnTopTwiceKeepsPlace()
     m_form->move(150, 250);
     QTest::keySequence(m_form, QKeySequence("Ctrl+V"));
     QVERIFY(!m_form->stayOnTop());
-    QVERIFY(!m_form->item("Vordergrund")->checked());
+    QVERIFY(!zvtest::item(*m_form, "Vordergrund")->checked());
     QCOMPARE(corner(), QPoint(150, 250));
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
     QTest::keySequence(m_form, QKeySequence("Ctrl+V"));
     QVERIFY(m_form->stayOnTop());
-    QVERIFY(m_form->item("Vordergrund")->checked());
+    QVERIFY(zvtest::item(*m_form, "Vordergrund")->checked());
     QCOMPARE(corner(), QPoint(150, 250));
     QCOMPARE(outer(), QSize(422, 27));
 }
@@ -424,29 +426,54 @@ void TestLineal::menuEntries()
     QCOMPARE(m_form->popupMenu()->actions().size(), 19);
 }
 
+void TestLineal::everyKeyHasOneCommand()
+{
+    // Two commands on one key: only one of them could ever run.
+    QMap<int, QString> owners;
+    const auto claim = [&owners](QKeyCombination key, const QString &who) {
+        const QString owner = owners.value(key.toCombined());
+        QVERIFY2(owner.isEmpty(), qPrintable(QStringLiteral("%1 and %2 share %3")
+                                                 .arg(owner, who, QKeySequence(key).toString())));
+        owners.insert(key.toCombined(), who);
+    };
+    for (const CommandRow &row : commandTable())
+        claim(row.key, QString::fromLatin1(row.item));
+    for (const KeyRow &row : keyTable())
+        claim(row.key, QStringLiteral("key table"));
+    // Every command is reachable by its id, and its entry shows the key it runs on.
+    for (const CommandRow &row : commandTable()) {
+        TMenuItem *entry = m_form->item(row.id);
+        QVERIFY(entry);
+        QCOMPARE(entry->objectName(), QString::fromLatin1(row.item));
+        QVERIFY2(entry->menuAction()->text().endsWith(
+                     u'\t' + QKeySequence(row.key).toString(QKeySequence::NativeText)),
+                 row.item);
+    }
+}
+
 void TestLineal::menuItemRunsItsAction()
 {
     m_form->show();
     // Choosing "Vertikal" turns the ruler once (the menu's own toggle does not count twice).
-    m_form->item("Vertikal")->menuAction()->trigger();
-    QVERIFY(m_form->item("Vertikal")->checked());
+    zvtest::item(*m_form, "Vertikal")->menuAction()->trigger();
+    QVERIFY(zvtest::item(*m_form, "Vertikal")->checked());
     QVERIFY(!m_form->ruler()->hRuler());
-    m_form->item("Zentimeter")->menuAction()->trigger();
+    zvtest::item(*m_form, "Zentimeter")->menuAction()->trigger();
     QCOMPARE(m_form->ruler()->units(), TUnits::unCM);
-    QVERIFY(m_form->item("Zentimeter")->checked());
-    QVERIFY(!m_form->item("Pixel")->checked());
+    QVERIFY(zvtest::item(*m_form, "Zentimeter")->checked());
+    QVERIFY(!zvtest::item(*m_form, "Pixel")->checked());
     // Choosing the checked unit again keeps it checked.
-    m_form->item("Zentimeter")->menuAction()->trigger();
-    QVERIFY(m_form->item("Zentimeter")->checked());
+    zvtest::item(*m_form, "Zentimeter")->menuAction()->trigger();
+    QVERIFY(zvtest::item(*m_form, "Zentimeter")->checked());
     // Item checks do not reach the actions.
-    QVERIFY(!m_form->action("ActionVertikal")->checked());
-    QVERIFY(!m_form->action("ActionCM")->checked());
+    QVERIFY(!zvtest::action(*m_form, "ActionVertikal")->checked());
+    QVERIFY(!zvtest::action(*m_form, "ActionCM")->checked());
 }
 
 void TestLineal::vordergrundItemFollowsAction()
 {
-    TAction *a = m_form->action("ActionVordergrund");
-    TMenuItem *i = m_form->item("Vordergrund");
+    TAction *a = zvtest::action(*m_form, "ActionVordergrund");
+    TMenuItem *i = zvtest::item(*m_form, "Vordergrund");
     a->setChecked(false);
     QVERIFY(!i->checked());
     a->setChecked(true);
@@ -560,7 +587,7 @@ void TestLineal::aboutCommandCreatesBoxEachTime()
 void TestLineal::beendenClosesWindow()
 {
     showActive();
-    m_form->item("Beenden")->menuAction()->trigger();
+    zvtest::item(*m_form, "Beenden")->menuAction()->trigger();
     QVERIFY(!m_form->isVisible());
 }
 
@@ -613,7 +640,7 @@ void TestLineal::drag()
     press(anchor);
     moveTo(anchor + motion, Qt::LeftButton);
     QTEST(m_form->frameGeometry(), "result");
-    QCOMPARE(m_form->item("Vertikal")->checked(), resultVertical);
+    QCOMPARE(zvtest::item(*m_form, "Vertikal")->checked(), resultVertical);
     QCOMPARE(m_form->ruler()->hRuler(), !resultVertical);
     if (resultVertical)
         QCOMPARE(m_form->ruler()->positionV(), TPositionV::alvRight);

@@ -5,6 +5,7 @@
 #include "fasttempdir.h"
 #include "measure/messlinie.h"
 #include "platform/actions.h"
+#include "formlookup.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -89,7 +90,7 @@ void TestMesslinie::offByDefaultCostsNothing()
     showActive();
     TMesslinie *m = m_form->messlinie();
     QVERIFY(!m->active());
-    QVERIFY(!m_form->item("Messlinie")->checked());
+    QVERIFY(!zvtest::item(*m_form, "Messlinie")->checked());
     QVERIFY(!m->polling());
     QVERIFY(!m_form->ruler()->hasMouseTracking());
     QVERIFY(!m->overlay()->isVisible());
@@ -124,7 +125,7 @@ void TestMesslinie::ctrlMFollowsPointerBesideRuler()
     QTest::keyClick(m_form, Qt::Key_M, Qt::ControlModifier);
     TMesslinie *m = m_form->messlinie();
     QVERIFY(m->active());
-    QVERIFY(m_form->item("Messlinie")->checked());
+    QVERIFY(zvtest::item(*m_form, "Messlinie")->checked());
     QVERIFY(m->polling());
     QVERIFY(m->overlay()->isVisible());
     QTEST(*m->overlay()->picture().hairline, "hairline");
@@ -293,7 +294,7 @@ void TestMesslinie::keys()
     QTest::keyClick(m_form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTEST(outer(), "after");
     QCOMPARE(m_form->ruler()->size(), outer().size());
-    QCOMPARE(m_form->item("Vertikal")->checked(), vertical);
+    QCOMPARE(zvtest::item(*m_form, "Vertikal")->checked(), vertical);
 }
 
 void TestMesslinie::keysOpenMenuAtCorner_data()
@@ -443,7 +444,7 @@ void TestMesslinie::settingStoredInItsOwnSection()
     {
         TFormLineal form(96, nullptr, path);
         QVERIFY(form.messlinie()->active());
-        QVERIFY(form.item("Messlinie")->checked());
+        QVERIFY(zvtest::item(form, "Messlinie")->checked());
         QVERIFY(!form.messlinie()->marker());
         form.show();
         form.MesslinieClick();

@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/intconv.h"
 #include "ruler/zvxyrul.h"
+#include "formlookup.h"
 #include "testsupport.h"
 
 #include <limits>
@@ -463,9 +464,9 @@ void TestOffset::applicationShortcutsWorkFromTheField()
 
     const QMetaEnum units = QMetaEnum::fromType<TUnits>();
     QString shown = QStringLiteral("units=") + units.valueToKey(int(form.ruler()->units()));
-    if (form.item(QStringLiteral("Vertikal"))->checked())
+    if (zvtest::item(form, QStringLiteral("Vertikal"))->checked())
         shown = QStringLiteral("vertical");
-    else if (!form.action(QStringLiteral("ActionVordergrund"))->checked())
+    else if (!zvtest::action(form, QStringLiteral("ActionVordergrund"))->checked())
         shown = QStringLiteral("foreground off");
     else if (aboutBoxes == 1)
         shown = QStringLiteral("about");

@@ -9,21 +9,14 @@
 #include "platform/colordialog.h"
 #include "platform/errors.h"
 #include "platform/fontdialog.h"
-#include "platform/screen.h"
 #include "settings/formsettings.h"
-#include "settings/inifilestore.h"
 
 #include <algorithm>
-#include <iterator>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QShortcut>
-#include <QWindow>
-#include <utility>
 
 namespace {
 // Lengths in pixels at 96 pixels per inch; they grow with the desktop's resolution.
@@ -41,105 +34,14 @@ constexpr int OffsetDialogDistance = 30;
 // Switching the frame on moves the window so that the ruler stays about where it was.
 constexpr int FrameShiftUp = 21;
 constexpr int FrameShiftLeft = 4;
-// How long to wait for a window manager to put its frame on or off: 40 x 25 ms.
-constexpr int FrameCheckInterval = 25;
-constexpr int MaxFrameChecks = 40;
-
-struct ActionEntry
-{
-    const char *name;
-    QKeyCombination key;
-    void (TFormLineal::*handler)();
-};
-
-const ActionEntry ActionTable[] = {
-    {"ActionCM", Qt::CTRL | Qt::Key_Z, &TFormLineal::ZentimeterClick},
-    {"ActionInch", Qt::CTRL | Qt::Key_I, &TFormLineal::InchesClick},
-    {"ActionPixel", Qt::CTRL | Qt::Key_X, &TFormLineal::PixelClick},
-    {"ActionPica", Qt::CTRL | Qt::Key_C, &TFormLineal::PicasClick},
-    {"ActionOffset", Qt::CTRL | Qt::Key_O, &TFormLineal::OffsetClick},
-    {"ActionVertikal", Qt::CTRL | Qt::Key_A, &TFormLineal::VertikalClick},
-    {"ActionVordergrund", Qt::CTRL | Qt::Key_V, &TFormLineal::VordergrundClick},
-    {"ActionFarbe", Qt::CTRL | Qt::Key_F, &TFormLineal::FarbeClick},
-    {"ActionSchrift", Qt::CTRL | Qt::Key_S, &TFormLineal::SchriftClick},
-    {"ActionGroesse", Qt::CTRL | Qt::Key_G, &TFormLineal::TitelClick},
-    {"ActionTransparenz", Qt::CTRL | Qt::Key_T, &TFormLineal::TransparenzClick},
-    {"ActionUeber", Qt::CTRL | Qt::Key_U, &TFormLineal::ueberClick},
-    {"ActionMesslinie", Qt::CTRL | Qt::Key_M, &TFormLineal::MesslinieClick},
-    {"ActionKalibrieren", Qt::CTRL | Qt::Key_K, &TFormLineal::KalibrierenClick},
-};
-
-struct MenuEntry
-{
-    const char *name;
-    const char *caption; // "-" is a separator
-    const char *action;
-};
-
-const MenuEntry MenuTable[] = {
-    {"Zentimeter", "Zentimeter", "ActionCM"},
-    {"Inches", "Inches", "ActionInch"},
-    {"Pixel", "Pixel", "ActionPixel"},
-    {"Picas", "Picas", "ActionPica"},
-    {"N1", "-", nullptr},
-    {"Offset", "Offset", "ActionOffset"},
-    {"Vertikal", "Vertikal", "ActionVertikal"},
-    {"Vordergrund", "Vordergrund", "ActionVordergrund"},
-    {"N2", "-", nullptr},
-    {"Farbe", "Farbe", "ActionFarbe"},
-    {"Schrift", "Schrift", "ActionSchrift"},
-    {"Titel", "Grösse", "ActionGroesse"},
-    {"ActionTransparenz1", "Transparenz", "ActionTransparenz"},
-    {"N4", "-", nullptr},
-    {"Messlinie", "Messlinie", "ActionMesslinie"},
-    {"Kalibrieren", "Kalibrieren...", "ActionKalibrieren"},
-    {"N3", "-", nullptr},
-    {"ueber", "ueber...", "ActionUeber"},
-    {"Beenden", "Beenden", nullptr},
-};
-
-constexpr QKeyCombination CloseKey = Qt::ALT | Qt::Key_F4;
-
-// Keys that act only while the ruler window is active and have no menu entry.
-struct KeyEntry
-{
-    QKeyCombination key;
-    void (*run)(TFormLineal &form);
-};
-
-const KeyEntry KeyTable[] = {
-    {Qt::Key_Left, [](TFormLineal &f) { f.moveBy(-1, 0); }},
-    {Qt::Key_Right, [](TFormLineal &f) { f.moveBy(1, 0); }},
-    {Qt::Key_Up, [](TFormLineal &f) { f.moveBy(0, -1); }},
-    {Qt::Key_Down, [](TFormLineal &f) { f.moveBy(0, 1); }},
-    {Qt::SHIFT | Qt::Key_Left, [](TFormLineal &f) { f.moveBy(-10, 0); }},
-    {Qt::SHIFT | Qt::Key_Right, [](TFormLineal &f) { f.moveBy(10, 0); }},
-    {Qt::SHIFT | Qt::Key_Up, [](TFormLineal &f) { f.moveBy(0, -10); }},
-    {Qt::SHIFT | Qt::Key_Down, [](TFormLineal &f) { f.moveBy(0, 10); }},
-    {Qt::ALT | Qt::Key_Left, [](TFormLineal &f) { f.changeLength(Qt::Horizontal, -1); }},
-    {Qt::ALT | Qt::Key_Right, [](TFormLineal &f) { f.changeLength(Qt::Horizontal, 1); }},
-    {Qt::ALT | Qt::Key_Up, [](TFormLineal &f) { f.changeLength(Qt::Vertical, -1); }},
-    {Qt::ALT | Qt::Key_Down, [](TFormLineal &f) { f.changeLength(Qt::Vertical, 1); }},
-    {Qt::SHIFT | Qt::ALT | Qt::Key_Left,
-     [](TFormLineal &f) { f.changeLength(Qt::Horizontal, -10); }},
-    {Qt::SHIFT | Qt::ALT | Qt::Key_Right,
-     [](TFormLineal &f) { f.changeLength(Qt::Horizontal, 10); }},
-    {Qt::SHIFT | Qt::ALT | Qt::Key_Up, [](TFormLineal &f) { f.changeLength(Qt::Vertical, -10); }},
-    {Qt::SHIFT | Qt::ALT | Qt::Key_Down, [](TFormLineal &f) { f.changeLength(Qt::Vertical, 10); }},
-    {Qt::SHIFT | Qt::Key_F10, [](TFormLineal &f) { f.popupAtCorner(); }},
-    {Qt::Key_Menu, [](TFormLineal &f) { f.popupAtCorner(); }},
-    {Qt::Key_Escape, [](TFormLineal &f) { f.messlinie()->clearMarker(); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_C, [](TFormLineal &f) { f.messlinie()->copyToClipboard(); }},
-};
-
 // The resize zone at the far end.
 constexpr int GripThickness = 6;
 } // namespace
 
 TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &settingsFile)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_pixelsPerInch(pixelsPerInch), m_desktop(&zvscreen::virtualDesktop),
-      m_resolution(pixelsPerInch, m_calibrations)
+      m_pixelsPerInch(pixelsPerInch), m_outer(*this, [this] { fitRuler(); }),
+      m_desktop(&zvscreen::virtualDesktop), m_resolution(pixelsPerInch, m_calibrations)
 {
     setObjectName(QStringLiteral("FormLineal"));
     setWindowTitle(QStringLiteral("Zelv-Lineal"));
@@ -155,42 +57,14 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     zvXYRul1->setOffsetUnit(TOffsetUnits::unOnePixel);
     resize(scaled(DesignWidth), scaled(DesignHeight));
 
-    buildMenu();
-    m_clock.start();
+    buildCommands();
     buildKeys();
     // Goes with the ruler it watches, so no event can reach it after the ruler is gone.
     m_messlinie = new TMesslinie(zvXYRul1, zvXYRul1);
     m_lengthGrip = new TLengthGrip(zvXYRul1, scaled(GripThickness));
-    connect(m_lengthGrip, &TLengthGrip::pressed, this, [this](QPoint globalPos) {
-        m_gripPress = globalPos;
-        m_gripLength = length();
-    });
-    connect(m_lengthGrip, &TLengthGrip::dragged, this, [this](QPoint globalPos) {
-        const QPoint moved = globalPos - m_gripPress;
-        setLength(m_gripLength + (zvXYRul1->hRuler() ? moved.x() : moved.y()));
-    });
-    m_frameWatch.setInterval(FrameCheckInterval);
-    connect(&m_frameWatch, &QTimer::timeout, this, &TFormLineal::checkFrameMargins);
-
     FontDialog1 = new TFontDialog(QStringLiteral("FontDialog1"), pixelsPerInch, this);
     ColorDialog1 = new TColorDialog(QStringLiteral("ColorDialog1"), this);
-
-    connect(zvXYRul1, &TzvXYRul::mousePressed, this, &TFormLineal::zvXYRul1MouseDown);
-    connect(zvXYRul1, &TzvXYRul::mouseMoved, this, &TFormLineal::zvXYRul1MouseMove);
-    // The read-out: Shift+left click sets or clears the marker; the press still anchors a drag.
-    connect(zvXYRul1, &TzvXYRul::mousePressed, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
-                if (button == Qt::LeftButton && modifiers == Qt::ShiftModifier)
-                    m_messlinie->toggleMarker(pos);
-            });
-    connect(zvXYRul1, &TzvXYRul::mouseMoved, m_messlinie, &TMesslinie::update);
-    connect(zvXYRul1, &TzvXYRul::doubleClicked, this, &TFormLineal::TitelClick);
-    connect(zvXYRul1, &TzvXYRul::rightButtonReleased, this,
-            [this](QPoint globalPos) { PopupMenu1->popup(globalPos); });
-
-    // Alt+F4 closes the window also where no window manager provides it.
-    auto *closeShortcut = new QShortcut(QKeySequence(CloseKey), this);
-    connect(closeShortcut, &QShortcut::activated, this, &TFormLineal::FormCloseClick);
+    buildMouse();
 
     FormCreate();
     if (!settingsFile.isEmpty())
@@ -212,112 +86,75 @@ TFormLineal::~TFormLineal()
         m_settings->saveUnsaved();
 }
 
-void TFormLineal::buildMenu()
+void TFormLineal::buildCommands()
 {
-    for (const ActionEntry &entry : ActionTable) {
-        const QString name = QString::fromLatin1(entry.name);
-        auto *a = new TAction(name, name, QKeySequence(entry.key), this);
-        connect(a, &TAction::execute, this, entry.handler);
-    }
-    action(QStringLiteral("ActionVordergrund"))->setChecked(true);
-
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const MenuEntry &entry : MenuTable) {
-        auto *menuItem = new TMenuItem(QString::fromLatin1(entry.name),
-                                       QString::fromUtf8(entry.caption), PopupMenu1);
-        if (entry.action)
-            menuItem->bindAction(action(QString::fromLatin1(entry.action)));
+    for (const CommandRow &row : commandTable()) {
+        if (row.separatorBefore)
+            new TMenuItem(QString::fromLatin1(row.separatorBefore), QStringLiteral("-"),
+                          PopupMenu1);
+        auto *menuItem = new TMenuItem(QString::fromLatin1(row.item),
+                                       QString::fromUtf8(row.caption), PopupMenu1);
+        m_items[std::size_t(row.id)] = menuItem;
+        if (row.action) {
+            const QString name = QString::fromLatin1(row.action);
+            auto *a = new TAction(name, name, QKeySequence(row.key), this);
+            connect(a, &TAction::execute, this, row.handler);
+            m_actions[std::size_t(row.id)] = a;
+            // Only the foreground action starts checked; the item takes its mark when bound.
+            if (row.id == Command::Vordergrund)
+                a->setChecked(true);
+            menuItem->bindAction(a);
+        } else {
+            menuItem->setShortcutText(QKeySequence(row.key));
+            connect(menuItem, &TMenuItem::clicked, this, row.handler);
+            // The menu does not dispatch the key; the window takes it also where no window
+            // manager provides it.
+            auto *shortcut = new QShortcut(QKeySequence(row.key), this);
+            connect(shortcut, &QShortcut::activated, this, row.handler);
+        }
+        menuItem->setVisible(row.visible);
     }
-    item(QStringLiteral("ActionTransparenz1"))->setVisible(false);
-    TMenuItem *beenden = item(QStringLiteral("Beenden"));
-    beenden->setShortcutText(QKeySequence(CloseKey));
-    connect(beenden, &TMenuItem::clicked, this, &TFormLineal::FormCloseClick);
 }
 
 void TFormLineal::buildKeys()
 {
-    for (const KeyEntry &entry : KeyTable) {
-        auto *shortcut = new QShortcut(QKeySequence(entry.key), this);
+    for (const KeyRow &row : keyTable()) {
+        auto *shortcut = new QShortcut(QKeySequence(row.key), this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this,
-                [this, run = entry.run] { runReporting([this, run] { run(*this); }); });
+                [this, run = row.run] { runReporting([this, run] { run(*this); }); });
     }
 }
 
-TMenuItem *TFormLineal::item(const QString &name) const
+void TFormLineal::buildMouse()
 {
-    return PopupMenu1->findChild<TMenuItem *>(name, Qt::FindDirectChildrenOnly);
+    connect(zvXYRul1, &TzvXYRul::mousePressed, this, &TFormLineal::zvXYRul1MouseDown);
+    connect(zvXYRul1, &TzvXYRul::mouseMoved, this, &TFormLineal::zvXYRul1MouseMove);
+    // The read-out: Shift+left click sets or clears the marker; the press still anchors a drag.
+    connect(zvXYRul1, &TzvXYRul::mousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
+                if (button == Qt::LeftButton && modifiers == Qt::ShiftModifier)
+                    m_messlinie->toggleMarker(pos);
+            });
+    connect(zvXYRul1, &TzvXYRul::mouseMoved, m_messlinie, &TMesslinie::update);
+    connect(zvXYRul1, &TzvXYRul::doubleClicked, this, &TFormLineal::TitelClick);
+    connect(zvXYRul1, &TzvXYRul::rightButtonReleased, this,
+            [this](QPoint globalPos) { PopupMenu1->popup(globalPos); });
+    connect(m_lengthGrip, &TLengthGrip::pressed, this, [this](QPoint globalPos) {
+        m_gripPress = globalPos;
+        m_gripLength = length();
+    });
+    connect(m_lengthGrip, &TLengthGrip::dragged, this, [this](QPoint globalPos) {
+        const QPoint moved = globalPos - m_gripPress;
+        setLength(m_gripLength + (zvXYRul1->hRuler() ? moved.x() : moved.y()));
+    });
 }
 
-TAction *TFormLineal::action(const QString &name) const
+bool TFormLineal::vertical() const
 {
-    return findChild<TAction *>(name, Qt::FindDirectChildrenOnly);
-}
-
-bool TFormLineal::stayOnTop() const
-{
-    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
-QMargins TFormLineal::frameMargins() const
-{
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
-}
-
-int TFormLineal::formLeft() const
-{
-    return frameGeometry().x();
-}
-
-int TFormLineal::formTop() const
-{
-    return frameGeometry().y();
-}
-
-int TFormLineal::formWidth() const
-{
-    return frameGeometry().width();
-}
-
-int TFormLineal::formHeight() const
-{
-    return frameGeometry().height();
-}
-
-void TFormLineal::setFormLeft(int left)
-{
-    if (left != formLeft())
-        move(left, formTop());
-}
-
-void TFormLineal::setFormTop(int top)
-{
-    if (top != formTop())
-        move(formLeft(), top);
-}
-
-void TFormLineal::setFormWidth(int width)
-{
-    const QMargins m = frameMargins();
-    const int client = std::max(1, width - m.left() - m.right());
-    if (client != this->width()) {
-        resize(client, height());
-        fitRuler();
-    }
-}
-
-void TFormLineal::setFormHeight(int height)
-{
-    const QMargins m = frameMargins();
-    const int client = std::max(1, height - m.top() - m.bottom());
-    if (client != this->height()) {
-        resize(width(), client);
-        fitRuler();
-    }
+    return item(Command::Vertikal)->checked();
 }
 
 void TFormLineal::fitRuler()
@@ -325,23 +162,6 @@ void TFormLineal::fitRuler()
     // The ruler fills the client area; a hidden window gets no resize event until it is shown.
     if (zvXYRul1->geometry() != rect())
         zvXYRul1->setGeometry(rect());
-}
-
-void TFormLineal::applyWindowFlags()
-{
-    Qt::WindowFlags flags =
-        m_framed
-            ? (Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-            : (Qt::Window | Qt::FramelessWindowHint);
-    if (m_stayOnTopWanted)
-        flags |= Qt::WindowStaysOnTopHint;
-    if (QWindow *handle = windowHandle()) {
-        // In place: re-creating the native window would make it jump under a window manager.
-        overrideWindowFlags(flags);
-        handle->setFlags(flags);
-    } else {
-        setWindowFlags(flags);
-    }
 }
 
 void TFormLineal::FormCreate()
@@ -353,21 +173,21 @@ void TFormLineal::FormCreate()
 void TFormLineal::FormResize()
 {
     // A maximised window has the size the window system gives it.
-    if (keepsSystemSize())
+    if (m_outer.keepsSystemSize())
         return;
-    if (item(QStringLiteral("Vertikal"))->checked())
-        setFormWidth(scaled(m_framed ? FramedVerticalWidth : Thickness));
+    if (vertical())
+        setFormWidth(scaled(framed() ? FramedVerticalWidth : Thickness));
     else
-        setFormHeight(scaled(m_framed ? FramedHorizontalHeight : Thickness));
+        setFormHeight(scaled(framed() ? FramedHorizontalHeight : Thickness));
 }
 
 void TFormLineal::UpdateUnitChecks()
 {
     const TUnits units = zvXYRul1->units();
-    item(QStringLiteral("Zentimeter"))->setChecked(units == TUnits::unCM);
-    item(QStringLiteral("Inches"))->setChecked(units == TUnits::unInches);
-    item(QStringLiteral("Pixel"))->setChecked(units == TUnits::unPixel);
-    item(QStringLiteral("Picas"))->setChecked(units == TUnits::unPica);
+    item(Command::Zentimeter)->setChecked(units == TUnits::unCM);
+    item(Command::Inches)->setChecked(units == TUnits::unInches);
+    item(Command::Pixel)->setChecked(units == TUnits::unPixel);
+    item(Command::Picas)->setChecked(units == TUnits::unPica);
 }
 
 void TFormLineal::ZentimeterClick()
@@ -439,15 +259,15 @@ void TFormLineal::KalibrierenClick()
 
 void TFormLineal::VertikalClick()
 {
-    TMenuItem *vertikal = item(QStringLiteral("Vertikal"));
+    TMenuItem *vertikal = item(Command::Vertikal);
     vertikal->setChecked(!vertikal->checked());
     if (vertikal->checked()) {
         zvXYRul1->setPositionV(TPositionV::alvRight);
-        if (!keepsSystemSize())
+        if (!m_outer.keepsSystemSize())
             setFormHeight(formWidth());
     } else {
         zvXYRul1->setPositionH(TPositionH::alhBottom);
-        if (!keepsSystemSize())
+        if (!m_outer.keepsSystemSize())
             setFormWidth(formHeight());
     }
     FormResize();
@@ -457,24 +277,12 @@ void TFormLineal::VertikalClick()
     m_messlinie->clearMarker();
 }
 
-bool TFormLineal::keepsSystemSize() const
-{
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return false;
-    // Without a window manager nothing maximises the window: it stays a ruler.
-    const QScreen *s = screen();
-    if (!isVisible() || !s)
-        return true;
-    const QSize available = s->availableGeometry().size();
-    return formWidth() >= available.width() && formHeight() >= available.height();
-}
-
 void TFormLineal::keepUsableLength()
 {
-    if (keepsSystemSize())
+    if (m_outer.keepsSystemSize())
         return;
     // A ruler no longer than it is thick shows no scale, and turning it keeps it square.
-    if (item(QStringLiteral("Vertikal"))->checked()) {
+    if (vertical()) {
         if (formHeight() <= formWidth())
             setFormHeight(scaled(DesignWidth));
     } else if (formWidth() <= formHeight()) {
@@ -484,64 +292,26 @@ void TFormLineal::keepUsableLength()
 
 void TFormLineal::VordergrundClick()
 {
-    TAction *vordergrund = action(QStringLiteral("ActionVordergrund"));
+    TAction *vordergrund = action(Command::Vordergrund);
     vordergrund->setChecked(!vordergrund->checked());
-    const QRect outer = frameGeometry();
-    m_stayOnTopWanted = vordergrund->checked();
-    applyWindowFlags();
-    keepOuterGeometry(outer);
-}
-
-void TFormLineal::keepOuterGeometry(const QRect &outer)
-{
-    // A window manager frames (or unframes) the window some time later; until then the margins
-    // read as before, so the outer rectangle is applied again once they change.
-    m_pendingOuter = outer;
-    m_marginsBeforeFrameChange = frameMargins();
-    m_frameChecks = 0;
-    applyOuterGeometry(outer);
-    // Reframing moves nothing on the screen, so no event tells when it is done: look.
-    m_frameWatch.start();
-}
-
-void TFormLineal::checkFrameMargins()
-{
-    if (!m_pendingOuter || ++m_frameChecks > MaxFrameChecks) {
-        m_frameWatch.stop();
-        m_pendingOuter.reset();
-        return;
-    }
-    if (frameMargins() != m_marginsBeforeFrameChange) {
-        m_frameWatch.stop();
-        applyOuterGeometry(*std::exchange(m_pendingOuter, std::nullopt));
-    }
-}
-
-void TFormLineal::applyOuterGeometry(const QRect &outer)
-{
-    const QMargins m = frameMargins();
-    resize(std::max(1, outer.width() - m.left() - m.right()),
-           std::max(1, outer.height() - m.top() - m.bottom()));
-    fitRuler();
-    move(outer.topLeft());
+    m_outer.setStayOnTop(vordergrund->checked());
 }
 
 void TFormLineal::TitelClick()
 {
-    TMenuItem *titel = item(QStringLiteral("Titel"));
+    TMenuItem *titel = item(Command::Titel);
     titel->setChecked(!titel->checked());
     // The window keeps its outer rectangle, takes the thickness of the new style and then
     // moves so that the ruler stays about where it was.
-    QRect outer = frameGeometry();
-    m_framed = titel->checked();
-    applyWindowFlags();
-    if (item(QStringLiteral("Vertikal"))->checked())
-        outer.setWidth(scaled(m_framed ? FramedVerticalWidth : Thickness));
+    const bool framedNow = titel->checked();
+    QRect outer = m_outer.rect();
+    if (vertical())
+        outer.setWidth(scaled(framedNow ? FramedVerticalWidth : Thickness));
     else
-        outer.setHeight(scaled(m_framed ? FramedHorizontalHeight : Thickness));
+        outer.setHeight(scaled(framedNow ? FramedHorizontalHeight : Thickness));
     const QPoint shift(scaled(FrameShiftLeft), scaled(FrameShiftUp));
-    outer.translate(m_framed ? -shift : shift);
-    keepOuterGeometry(outer);
+    outer.translate(framedNow ? -shift : shift);
+    m_outer.setFramed(framedNow, outer);
 }
 
 void TFormLineal::FarbeClick()
@@ -583,22 +353,19 @@ void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
         return;
     // Worked out from the global pointer: moves the window system has not carried out yet
     // cannot count twice, so the pressed point stays under the pointer at any speed.
-    const QMargins m = frameMargins();
-    const QPoint corner = globalPos - zvXYRul1->pos() - QPoint(m.left(), m.top()) - m_dragAnchor;
-    m_pendingOuter.reset();
-    if (corner != frameGeometry().topLeft())
-        move(corner);
+    const QMargins m = m_outer.margins();
+    m_outer.moveTo(globalPos - zvXYRul1->pos() - QPoint(m.left(), m.top()) - m_dragAnchor);
 
     const int snapThreshold = scaled(SnapThreshold);
     if (formTop() < -snapThreshold) {
-        item(QStringLiteral("Vertikal"))->setChecked(true);
+        item(Command::Vertikal)->setChecked(true);
         VertikalClick();
         setFormTop(0);
         setFormLeft(0);
         setFormWidth(m_desktop().width());
     }
     if (formLeft() < -snapThreshold) {
-        item(QStringLiteral("Vertikal"))->setChecked(false);
+        item(Command::Vertikal)->setChecked(false);
         VertikalClick();
         setFormTop(0);
         setFormLeft(0);
@@ -608,31 +375,18 @@ void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
 
 void TFormLineal::resizeEvent(QResizeEvent *event)
 {
-    // Qt sizes the widget from the window's latest known geometry, which is not always the
-    // event's size: the size rule works on the widget's.
-    if (!event->spontaneous()) {
-        if (isVisible())
-            m_sizeRequests.requested(size(), m_clock.elapsed());
-    } else if (const std::optional<QSize> latest =
-                   m_sizeRequests.staleReport(size(), m_clock.elapsed())) {
-        // The window system reports a size asked for before the latest one: the size rule must
-        // not work on it (a length of 27 would stay for good). Ask for the latest size again.
-        resize(*latest);
+    if (!m_outer.takeResize(*event))
         return;
-    }
     fitRuler();
     FormResize();
 }
 
 void TFormLineal::moveEvent(QMoveEvent *)
 {
-    // The frame's margins become known (or change) only once the window manager has framed
-    // the window; the outer thickness must hold with the real margins.
-    const QMargins m = frameMargins();
-    if (m != m_knownMargins) {
-        m_knownMargins = m;
+    // The outer thickness must hold with the frame's real margins, which a window manager
+    // makes known only once it has framed the window.
+    if (m_outer.marginsChanged())
         FormResize();
-    }
     updateMeasuringResolution();
 }
 
@@ -647,15 +401,14 @@ void TFormLineal::closeEvent(QCloseEvent *event)
 
 void TFormLineal::MesslinieClick()
 {
-    TMenuItem *messlinie = item(QStringLiteral("Messlinie"));
+    TMenuItem *messlinie = item(Command::Messlinie);
     messlinie->setChecked(!messlinie->checked());
     m_messlinie->setActive(messlinie->checked());
 }
 
 void TFormLineal::moveBy(int dx, int dy)
 {
-    m_pendingOuter.reset();
-    move(frameGeometry().topLeft() + QPoint(dx, dy));
+    m_outer.moveTo(m_outer.rect().topLeft() + QPoint(dx, dy));
 }
 
 int TFormLineal::length() const
@@ -683,33 +436,6 @@ void TFormLineal::popupAtCorner()
     PopupMenu1->popup(zvXYRul1->mapToGlobal(QPoint(0, 0)));
 }
 
-namespace {
-// What a screen reader says about each menu entry besides its caption.
-struct ItemDescription
-{
-    const char *name;
-    const char *description;
-};
-
-const ItemDescription ItemDescriptions[] = {
-    {"Zentimeter", "Maßstab in Zentimetern"},
-    {"Inches", "Maßstab in Zoll"},
-    {"Pixel", "Maßstab in Bildpunkten"},
-    {"Picas", "Maßstab in Pica-Punkten"},
-    {"Offset", "Öffnet den Dialog, der den Nullpunkt des Maßstabs verschiebt"},
-    {"Vertikal", "Schaltet zwischen senkrechtem und waagrechtem Lineal um"},
-    {"Vordergrund", "Hält das Lineal über allen anderen Fenstern"},
-    {"Farbe", "Wählt die Hintergrundfarbe des Lineals"},
-    {"Schrift", "Wählt die Schrift der Zahlen"},
-    {"Titel", "Zeigt oder verbirgt den Fensterrahmen"},
-    {"ActionTransparenz1", "Öffnet den Offset-Dialog"},
-    {"Messlinie", "Zeigt eine Linie und die Position des Mauszeigers auf dem Maßstab"},
-    {"Kalibrieren", "Passt den Maßstab an die wirkliche Größe auf diesem Bildschirm an"},
-    {"ueber", "Zeigt Version und Bildschirmauflösung"},
-    {"Beenden", "Beendet das Programm"},
-};
-} // namespace
-
 void TFormLineal::setAccessibleTexts()
 {
     zvaccess::setTexts({
@@ -721,9 +447,9 @@ void TFormLineal::setAccessibleTexts()
         {m_messlinie->overlay(), "Messlinie", "Position des Mauszeigers auf dem Maßstab"},
         {PopupMenu1, "Befehle", "Befehle des Lineals"},
     });
-    for (const ItemDescription &d : ItemDescriptions) {
-        QAction *a = item(QString::fromLatin1(d.name))->menuAction();
-        const QString text = QString::fromUtf8(d.description);
+    for (const CommandRow &row : commandTable()) {
+        QAction *a = item(row.id)->menuAction();
+        const QString text = QString::fromUtf8(row.description);
         a->setStatusTip(text);
         a->setWhatsThis(text);
     }

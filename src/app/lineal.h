@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/commands.h"
+#include "app/outergeometry.h"
 #include "measure/calibrationstore.h"
 #include "measure/resolutionsource.h"
 #include "platform/screen.h"
-#include "platform/sizerequests.h"
 #include "ruler/zvxyrul.h"
 
+#include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 class QMenu;
@@ -42,11 +41,18 @@ public:
 
     TzvXYRul *ruler() const { return zvXYRul1; }
     QMenu *popupMenu() const { return PopupMenu1; }
-    TMenuItem *item(const QString &name) const;
-    TAction *action(const QString &name) const;
+    // Commands without an action of their own (Beenden) have none.
+    TAction *action(Command command) const { return m_actions[std::size_t(command)]; }
+    TMenuItem *item(Command command) const { return m_items[std::size_t(command)]; }
     TColorDialog *colorDialog() const { return ColorDialog1; }
     TFontDialog *fontDialog() const { return FontDialog1; }
+    // The desktop's logical resolution: sizes and fonts follow it.
     int pixelsPerInch() const { return m_pixelsPerInch; }
+
+    // The window's state, held in check marks as the menu shows it.
+    bool vertical() const;
+    bool framed() const { return m_outer.framed(); }
+    bool stayOnTop() const { return m_outer.stayOnTop(); }
 
     // The modeless offset dialog. It is made when first asked for: its text shows the ruler's
     // offset at that moment, which only the dialog itself changes after start-up, and its
@@ -73,18 +79,15 @@ public:
     // The ruler measures with the resolution of the monitor that holds the scale's origin.
     void updateMeasuringResolution();
 
-    bool framed() const { return m_framed; }
-    bool stayOnTop() const;
-
     // Outer geometry: the frame's corner and size.
-    int formLeft() const;
-    int formTop() const;
-    int formWidth() const;
-    int formHeight() const;
-    void setFormLeft(int left);
-    void setFormTop(int top);
-    void setFormWidth(int width);
-    void setFormHeight(int height);
+    int formLeft() const { return m_outer.left(); }
+    int formTop() const { return m_outer.top(); }
+    int formWidth() const { return m_outer.width(); }
+    int formHeight() const { return m_outer.height(); }
+    void setFormLeft(int left) { m_outer.setLeft(left); }
+    void setFormTop(int top) { m_outer.setTop(top); }
+    void setFormWidth(int width) { m_outer.setWidth(width); }
+    void setFormHeight(int height) { m_outer.setHeight(height); }
 
     void ZentimeterClick();
     void InchesClick();
@@ -126,19 +129,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildMenu();
+    void buildCommands();
+    void buildKeys();
+    void buildMouse();
+    void setAccessibleTexts();
     // Reads the stored settings while the window is made; they are written when it closes.
     void restoreSettings(const QString &settingsFile);
-    void buildKeys();
-    void setAccessibleTexts();
-    void applyWindowFlags();
     void fitRuler();
     void keepUsableLength();
-    bool keepsSystemSize() const;
-    void keepOuterGeometry(const QRect &outer);
-    void applyOuterGeometry(const QRect &outer);
-    void checkFrameMargins();
-    QMargins frameMargins() const;
     // A length given in pixels at 96 pixels per inch, at the desktop's resolution.
     int scaled(int length96) const { return zvscreen::scaledLength(length96, m_pixelsPerInch); }
 
@@ -147,15 +145,9 @@ private:
     QMenu *PopupMenu1;
     TFontDialog *FontDialog1;
     TColorDialog *ColorDialog1;
-    bool m_framed = false;
-    bool m_stayOnTopWanted = true;
-    QMargins m_knownMargins;
-    std::optional<QRect> m_pendingOuter;
-    QMargins m_marginsBeforeFrameChange;
-    int m_frameChecks = 0;
-    QTimer m_frameWatch;
-    QElapsedTimer m_clock;
-    SizeRequests m_sizeRequests;
+    std::array<TAction *, CommandCount> m_actions{};
+    std::array<TMenuItem *, CommandCount> m_items{};
+    OuterGeometry m_outer;
     QPoint m_dragAnchor;
     OffsetDialogFactory m_offsetFactory;
     std::unique_ptr<QWidget> m_offsetDialog;

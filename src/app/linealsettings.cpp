@@ -14,9 +14,8 @@ const QString MesslinieKey = QStringLiteral("Aktiv");
 
 void TFormLineal::restoreSettings(const QString &settingsFile)
 {
-    m_settings = std::make_unique<FormSettings>(settingsFile, this, m_pixelsPerInch, [this] {
-        return item(QStringLiteral("Vertikal"))->checked();
-    });
+    m_settings = std::make_unique<FormSettings>(settingsFile, this, m_pixelsPerInch,
+                                                [this] { return vertical(); });
     m_settings->addSection({[this](IniFileStore &store) { m_calibrations.restore(store); },
                             [this](IniFileStore &store) { m_calibrations.save(store); }});
     m_settings->addSection(
@@ -24,12 +23,12 @@ void TFormLineal::restoreSettings(const QString &settingsFile)
              const bool on =
                  store.readString(MesslinieSection, MesslinieKey, QStringLiteral("False"))
                      .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-             if (on != item(QStringLiteral("Messlinie"))->checked())
+             if (on != item(Command::Messlinie)->checked())
                  MesslinieClick();
          },
          [this](IniFileStore &store) {
              // A file that never had the read-out on stays as it was without it.
-             const bool on = item(QStringLiteral("Messlinie"))->checked();
+             const bool on = item(Command::Messlinie)->checked();
              if (on || !store.readString(MesslinieSection, MesslinieKey, QString()).isEmpty())
                  store.writeString(MesslinieSection, MesslinieKey,
                                    on ? QStringLiteral("True") : QStringLiteral("False"));

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/commands.h"
+
+#include "app/lineal.h"
+#include "measure/messlinie.h"
+
+namespace {
+using F = TFormLineal;
+
+constexpr CommandRow Commands[] = {
+    {Command::Zentimeter, nullptr, "Zentimeter", "Zentimeter", "ActionCM", Qt::CTRL | Qt::Key_Z,
+     &F::ZentimeterClick, "Maßstab in Zentimetern", true},
+    {Command::Inches, nullptr, "Inches", "Inches", "ActionInch", Qt::CTRL | Qt::Key_I,
+     &F::InchesClick, "Maßstab in Zoll", true},
+    {Command::Pixel, nullptr, "Pixel", "Pixel", "ActionPixel", Qt::CTRL | Qt::Key_X, &F::PixelClick,
+     "Maßstab in Bildpunkten", true},
+    {Command::Picas, nullptr, "Picas", "Picas", "ActionPica", Qt::CTRL | Qt::Key_C, &F::PicasClick,
+     "Maßstab in Pica-Punkten", true},
+    {Command::Offset, "N1", "Offset", "Offset", "ActionOffset", Qt::CTRL | Qt::Key_O,
+     &F::OffsetClick, "Öffnet den Dialog, der den Nullpunkt des Maßstabs verschiebt", true},
+    {Command::Vertikal, nullptr, "Vertikal", "Vertikal", "ActionVertikal", Qt::CTRL | Qt::Key_A,
+     &F::VertikalClick, "Schaltet zwischen senkrechtem und waagrechtem Lineal um", true},
+    {Command::Vordergrund, nullptr, "Vordergrund", "Vordergrund", "ActionVordergrund",
+     Qt::CTRL | Qt::Key_V, &F::VordergrundClick, "Hält das Lineal über allen anderen Fenstern",
+     true},
+    {Command::Farbe, "N2", "Farbe", "Farbe", "ActionFarbe", Qt::CTRL | Qt::Key_F, &F::FarbeClick,
+     "Wählt die Hintergrundfarbe des Lineals", true},
+    {Command::Schrift, nullptr, "Schrift", "Schrift", "ActionSchrift", Qt::CTRL | Qt::Key_S,
+     &F::SchriftClick, "Wählt die Schrift der Zahlen", true},
+    {Command::Titel, nullptr, "Titel", "Grösse", "ActionGroesse", Qt::CTRL | Qt::Key_G,
+     &F::TitelClick, "Zeigt oder verbirgt den Fensterrahmen", true},
+    // Hidden, but its shortcut works.
+    {Command::Transparenz, nullptr, "ActionTransparenz1", "Transparenz", "ActionTransparenz",
+     Qt::CTRL | Qt::Key_T, &F::TransparenzClick, "Öffnet den Offset-Dialog", false},
+    {Command::Messlinie, "N4", "Messlinie", "Messlinie", "ActionMesslinie", Qt::CTRL | Qt::Key_M,
+     &F::MesslinieClick, "Zeigt eine Linie und die Position des Mauszeigers auf dem Maßstab", true},
+    {Command::Kalibrieren, nullptr, "Kalibrieren", "Kalibrieren...", "ActionKalibrieren",
+     Qt::CTRL | Qt::Key_K, &F::KalibrierenClick,
+     "Passt den Maßstab an die wirkliche Größe auf diesem Bildschirm an", true},
+    {Command::Ueber, "N3", "ueber", "ueber...", "ActionUeber", Qt::CTRL | Qt::Key_U, &F::ueberClick,
+     "Zeigt Version und Bildschirmauflösung", true},
+    // The menu does not dispatch its key: the window closes on it.
+    {Command::Beenden, nullptr, "Beenden", "Beenden", nullptr, Qt::ALT | Qt::Key_F4,
+     &F::FormCloseClick, "Beendet das Programm", true},
+};
+static_assert(std::size(Commands) == CommandCount);
+
+constexpr bool inCommandOrder()
+{
+    for (int i = 0; i < CommandCount; ++i) {
+        if (int(Commands[i].id) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(inCommandOrder(), "the table is indexed by Command");
+
+const KeyRow Keys[] = {
+    {Qt::Key_Left, [](F &f) { f.moveBy(-1, 0); }},
+    {Qt::Key_Right, [](F &f) { f.moveBy(1, 0); }},
+    {Qt::Key_Up, [](F &f) { f.moveBy(0, -1); }},
+    {Qt::Key_Down, [](F &f) { f.moveBy(0, 1); }},
+    {Qt::SHIFT | Qt::Key_Left, [](F &f) { f.moveBy(-10, 0); }},
+    {Qt::SHIFT | Qt::Key_Right, [](F &f) { f.moveBy(10, 0); }},
+    {Qt::SHIFT | Qt::Key_Up, [](F &f) { f.moveBy(0, -10); }},
+    {Qt::SHIFT | Qt::Key_Down, [](F &f) { f.moveBy(0, 10); }},
+    {Qt::ALT | Qt::Key_Left, [](F &f) { f.changeLength(Qt::Horizontal, -1); }},
+    {Qt::ALT | Qt::Key_Right, [](F &f) { f.changeLength(Qt::Horizontal, 1); }},
+    {Qt::ALT | Qt::Key_Up, [](F &f) { f.changeLength(Qt::Vertical, -1); }},
+    {Qt::ALT | Qt::Key_Down, [](F &f) { f.changeLength(Qt::Vertical, 1); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Left, [](F &f) { f.changeLength(Qt::Horizontal, -10); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Right, [](F &f) { f.changeLength(Qt::Horizontal, 10); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Up, [](F &f) { f.changeLength(Qt::Vertical, -10); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Down, [](F &f) { f.changeLength(Qt::Vertical, 10); }},
+    {Qt::SHIFT | Qt::Key_F10, [](F &f) { f.popupAtCorner(); }},
+    {Qt::Key_Menu, [](F &f) { f.popupAtCorner(); }},
+    {Qt::Key_Escape, [](F &f) { f.messlinie()->clearMarker(); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_C, [](F &f) { f.messlinie()->copyToClipboard(); }},
+};
+} // namespace
+
+std::span<const CommandRow> commandTable()
+{
+    return Commands;
+}
+
+std::span<const KeyRow> keyTable()
+{
+    return Keys;
+}

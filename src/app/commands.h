@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QKeyCombination>
+#include <QtGlobal>
+#include <span>
+
+class TFormLineal;
+
+// Every command of the ruler window, in menu order.
+enum class Command : quint8 {
+    Zentimeter,
+    Inches,
+    Pixel,
+    Picas,
+    Offset,
+    Vertikal,
+    Vordergrund,
+    Farbe,
+    Schrift,
+    Titel,
+    Transparenz,
+    Messlinie,
+    Kalibrieren,
+    Ueber,
+    Beenden,
+};
+constexpr int CommandCount = int(Command::Beenden) + 1;
+
+// One row per command: its action (shortcut, handler, a check mark only the program changes)
+// and its menu entry. The object names make the settings file's keys (Vertikal.Checked,
+// ActionVordergrund.Checked), so they stay as they are.
+struct CommandRow
+{
+    Command id;
+    const char *separatorBefore; // object name of a separator line above the entry, if any
+    const char *item;            // the menu entry's object name
+    const char *caption;         // UTF-8
+    const char *action;          // the action's object name; none: the entry runs the handler
+    QKeyCombination key;         // without an action the key is only shown; the window binds it
+    void (TFormLineal::*handler)();
+    const char *description; // status tip and what a screen reader says; UTF-8
+    bool visible;
+};
+
+// Indexed by Command.
+std::span<const CommandRow> commandTable();
+inline const CommandRow &commandRow(Command id)
+{
+    return commandTable()[std::size_t(id)];
+}
+
+// Keys that act only while the ruler window is active and have no menu entry.
+struct KeyRow
+{
+    QKeyCombination key;
+    void (*run)(TFormLineal &form);
+};
+std::span<const KeyRow> keyTable();

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/sizerequests.h"
+
+#include <functional>
+#include <optional>
+#include <QElapsedTimer>
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+#include <QTimer>
+
+class QResizeEvent;
+class QWidget;
+
+// The ruler window's outer place and size: what the user sees, frame included. Qt places the
+// frame's corner but sizes the client, and a window manager frames, moves and sizes the window
+// some time after it was asked to; this keeps the outer figures true through all of that. It
+// also owns the window's flags (frame, stay on top), changed in place so the window never jumps.
+class OuterGeometry : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `fit` lays the window's content out on its client area after the client size changed.
+    OuterGeometry(QWidget &window, std::function<void()> fit);
+
+    int left() const;
+    int top() const;
+    int width() const;
+    int height() const;
+    QRect rect() const;
+    QMargins margins() const;
+
+    void setLeft(int left);
+    void setTop(int top);
+    void setWidth(int width);
+    void setHeight(int height);
+    // Puts the outer corner there at once; a place still waiting for a frame change is dropped.
+    void moveTo(QPoint corner);
+
+    bool framed() const { return m_framed; }
+    bool stayOnTop() const;
+    // The outer rectangle is kept through the change, also where the window manager frames or
+    // unframes the window only later.
+    void setFramed(bool framed, const QRect &outer);
+    void setStayOnTop(bool stayOnTop);
+
+    // A maximised window keeps the size the window system gives it; without a window manager
+    // nothing maximises it, and it stays a ruler.
+    bool keepsSystemSize() const;
+
+    // For the window's resize event: false when the window system reports a size asked for
+    // before the latest one, which is then asked for again; such a report must not be worked on.
+    bool takeResize(const QResizeEvent &event);
+    // For the window's move event: true once when the frame's margins became known or changed.
+    bool marginsChanged();
+
+private:
+    void applyFlags();
+    void keep(const QRect &outer);
+    void apply(const QRect &outer);
+    void checkMargins();
+
+    QWidget &m_window;
+    std::function<void()> m_fit;
+    bool m_framed = false;
+    bool m_stayOnTopWanted = true;
+    QMargins m_knownMargins;
+    std::optional<QRect> m_pendingOuter;
+    QMargins m_marginsBeforeChange;
+    int m_marginChecks = 0;
+    QTimer m_marginWatch;
+    QElapsedTimer m_clock;
+    SizeRequests m_sizeRequests;
+};
