@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools qt6-translations-l10n libgl-dev
     libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick
     fonts-liberation python3
     desktop-file-utils appstream dpkg-dev file man-db lintian librsvg2-bin

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
 #include "dialogs/about.h"
+#include "dialogs/calibrationdialog.h"
 #include "fasttempdir.h"
 #include "measure/calibration.h"
-#include "measure/calibrationdialog.h"
 #include "measure/calibrationstore.h"
 #include "measure/resolutionsource.h"
 #include "platform/canvas.h"

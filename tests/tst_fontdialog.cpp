@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/fontdialog.h"
+#include "dialogs/fontdialog.h"
 #include "testsupport.h"
 
 #include <functional>

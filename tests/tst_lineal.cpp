@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
+#include "dialogs/colordialog.h"
 #include "formlookup.h"
 #include "platform/actions.h"
-#include "platform/colordialog.h"
 #include "platform/sizerequests.h"
 #include "testsupport.h"
 

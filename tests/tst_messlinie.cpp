@@ -3,9 +3,9 @@
 #include "dialogs/about.h"
 #include "dialogs/offset.h"
 #include "fasttempdir.h"
+#include "formlookup.h"
 #include "measure/messlinie.h"
 #include "platform/actions.h"
-#include "formlookup.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>

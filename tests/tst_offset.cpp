@@ -2,11 +2,11 @@
 #include "app/lineal.h"
 #include "dialogs/flatspinner.h"
 #include "dialogs/offset.h"
+#include "formlookup.h"
 #include "platform/actions.h"
 #include "platform/errors.h"
 #include "platform/intconv.h"
 #include "ruler/zvxyrul.h"
-#include "formlookup.h"
 #include "testsupport.h"
 
 #include <limits>

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
+#include "dialogs/colordialog.h"
 #include "fasttempdir.h"
+#include "formlookup.h"
 #include "platform/actions.h"
-#include "platform/colordialog.h"
 #include "settings/componentstate.h"
 #include "settings/formstate.h"
 #include "settings/valuecodec.h"
@@ -84,15 +85,15 @@ QMap<QString, QString> describe(TFormLineal &f)
     s[QStringLiteral("fontStyle")] =
         zvsettings::encodeSet(QMetaEnum::fromType<TFont::TFontStyles>(), int(font.style()));
     s[QStringLiteral("vertikal")] =
-        f.item(QStringLiteral("Vertikal"))->checked() ? "true" : "false";
+        zvtest::item(f, QStringLiteral("Vertikal"))->checked() ? "true" : "false";
     s[QStringLiteral("vordergrund")] =
-        f.action(QStringLiteral("ActionVordergrund"))->checked() ? "true" : "false";
+        zvtest::action(f, QStringLiteral("ActionVordergrund"))->checked() ? "true" : "false";
     s[QStringLiteral("vordergrundItem")] =
-        f.item(QStringLiteral("Vordergrund"))->checked() ? "true" : "false";
+        zvtest::item(f, QStringLiteral("Vordergrund"))->checked() ? "true" : "false";
     s[QStringLiteral("stayOnTop")] = f.stayOnTop() ? "true" : "false";
     QStringList checks;
     for (const char *name : {"Zentimeter", "Inches", "Pixel", "Picas"}) {
-        if (f.item(QString::fromLatin1(name))->checked())
+        if (zvtest::item(f, QString::fromLatin1(name))->checked())
             checks.append(QString::fromLatin1(name));
     }
     s[QStringLiteral("unitChecks")] = checks.join(u',');

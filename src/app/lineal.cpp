@@ -2,13 +2,13 @@
 #include "app/lineal.h"
 
 #include "app/lengthgrip.h"
-#include "measure/calibrationdialog.h"
+#include "dialogs/calibrationdialog.h"
+#include "dialogs/colordialog.h"
+#include "dialogs/fontdialog.h"
 #include "measure/messlinie.h"
 #include "platform/accessible.h"
 #include "platform/actions.h"
-#include "platform/colordialog.h"
 #include "platform/errors.h"
-#include "platform/fontdialog.h"
 #include "settings/formsettings.h"
 
 #include <algorithm>

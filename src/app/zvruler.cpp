@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/zvruler.h"
 
+#include "app/application.h"
 #include "app/commandline.h"
 #include "app/lineal.h"
 #include "dialogs/about.h"
 #include "dialogs/offset.h"
 #include "dialogs/programpicture.h"
-#include "platform/errors.h"
 #include "platform/quitsignals.h"
 #include "platform/screen.h"
 #include "settings/inifilestore.h"

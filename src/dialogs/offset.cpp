@@ -4,7 +4,7 @@
 #include "dialogs/designscale.h"
 #include "platform/accessible.h"
 #include "platform/colorvalue.h"
-#include "platform/handlerguard.h"
+#include "platform/errors.h"
 #include "platform/intconv.h"
 #include "platform/screen.h"
 #include "ruler/zvxyrul.h"

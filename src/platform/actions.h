@@ -26,8 +26,6 @@ public:
     QKeySequence shortcut() const { return m_shortcut; }
     bool checked() const { return m_checked; }
     void setChecked(bool checked);
-    // The QAction that carries the shortcut; it is never shown in a menu.
-    QAction *shortcutAction() const { return m_qaction; }
 
     void Execute();
 

@@ -34,7 +34,7 @@ constexpr bool isSystemColor(TColor c)
 }
 
 // Plain colours map directly; system colours through the palette (the application's when none is
-// given). Bits 24..30 of a plain colour are ignored, as the platform did.
+// given). Bits 24..30 of a plain colour are ignored, as Windows ignores them in a COLORREF.
 QColor toQColor(TColor c);
 QColor toQColor(TColor c, const QPalette &palette);
 TColor fromQColor(const QColor &c);

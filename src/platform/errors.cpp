@@ -2,7 +2,7 @@
 #include "platform/errors.h"
 
 #include <cstdio>
-#include <QMessageBox>
+#include <QCoreApplication>
 
 QString errorBoxText(const QString &message)
 {
@@ -11,41 +11,10 @@ QString errorBoxText(const QString &message)
     return message;
 }
 
-ZvApplication::ZvApplication(int &argc, char **argv) : QApplication(argc, argv)
-{}
-
-ZvApplication *ZvApplication::instance()
-{
-    return qobject_cast<ZvApplication *>(QCoreApplication::instance());
-}
-
-void ZvApplication::reportError(const QString &message)
-{
-    if (m_reporter) {
-        m_reporter(message);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, m_title, errorBoxText(message), QMessageBox::Ok,
-                    activeWindow());
-    box.exec();
-}
-
-bool ZvApplication::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const ZvError &e) {
-        reportError(e.message());
-    } catch (const std::exception &e) {
-        reportError(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
-}
-
 void reportError(const QString &message)
 {
-    if (ZvApplication *app = ZvApplication::instance()) {
-        app->reportError(message);
+    if (auto *reporter = dynamic_cast<ErrorReporter *>(QCoreApplication::instance())) {
+        reporter->reportError(message);
         return;
     }
     std::fprintf(stderr, "%s\n", qPrintable(errorBoxText(message)));

@@ -2,10 +2,9 @@
 #pragma once
 
 #include <exception>
-#include <functional>
-#include <QApplication>
 #include <QString>
 #include <string>
+#include <utility>
 
 // An error the program reports to the user; its message is German and shown as it stands.
 class ZvError : public std::exception
@@ -33,48 +32,46 @@ public:
 // after ".".
 QString errorBoxText(const QString &message);
 
-// The application object: holds the title that message boxes and the taskbar show, and reports
-// every exception that escapes an event handler in one message box, after which the loop goes on.
-class ZvApplication : public QApplication
+// Whoever shows errors to the user: the application object implements it.
+class ErrorReporter
 {
-    Q_OBJECT
-
 public:
-    using Reporter = std::function<void(const QString &message)>;
+    virtual void reportError(const QString &message) = 0;
 
-    ZvApplication(int &argc, char **argv);
-
-    QString title() const { return m_title; }
-    void setTitle(const QString &title) { m_title = title; }
-
-    // Tests replace the message box with a recorder.
-    void setReporter(Reporter reporter) { m_reporter = std::move(reporter); }
-
-    // Shows the message box for an error (or hands it to the reporter).
-    void reportError(const QString &message);
-
-    bool notify(QObject *receiver, QEvent *event) override;
-
-    static ZvApplication *instance();
-
-private:
-    QString m_title;
-    Reporter m_reporter;
+protected:
+    ~ErrorReporter() = default;
 };
 
-// Reports through the running ZvApplication; without one, writes to stderr.
+// Reports through the running application when it is an ErrorReporter; otherwise writes to
+// stderr.
 void reportError(const QString &message);
 
+// Reports an error and swallows what reporting it throws: a close must go on even when the
+// message cannot be shown.
+inline void reportErrorSafely(const QString &message) noexcept
+{
+    try {
+        reportError(message);
+    } catch (...) {
+    }
+}
+
 // Runs a handler and reports what it throws. Qt's Gui and Widgets libraries are built without
-// exception support, so an exception must not unwind through them to QApplication::notify:
-// handlers are wrapped where they are connected.
-template <typename Handler> void runReporting(Handler &&handler)
+// exception support: an exception unwinding through them to QApplication::notify skips their
+// clean-ups, so handlers are wrapped where they are connected.
+template <typename Handler> void runReporting(Handler &&handler) noexcept
 {
     try {
         handler();
     } catch (const ZvError &e) {
-        reportError(e.message());
+        reportErrorSafely(e.message());
     } catch (const std::exception &e) {
-        reportError(QString::fromLocal8Bit(e.what()));
+        reportErrorSafely(QString::fromLocal8Bit(e.what()));
     }
+}
+
+// A handler for a signal connection, reporting what it throws.
+template <typename Handler> auto reportingErrors(Handler handler)
+{
+    return [handler = std::move(handler)]() { runReporting(handler); };
 }

@@ -43,7 +43,8 @@ public:
     int height() const { return m_height; }
     void setHeight(int height) { m_height = height; }
     QString name() const { return m_name; }
-    // An empty name keeps the old one; a longer one is cut, as the platform's font name was.
+    // An empty name keeps the old one; a longer one is cut to what a Windows LOGFONT face name
+    // holds, so files written there read the same.
     void setName(const QString &name);
     TFontPitch pitch() const { return m_pitch; }
     void setPitch(TFontPitch pitch) { m_pitch = pitch; }

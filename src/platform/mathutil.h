@@ -55,12 +55,4 @@ inline std::int64_t mulDivWide(std::int32_t a, std::int32_t b, std::int32_t c)
     return q;
 }
 
-// a * b / c rounded half away from zero, as the platform's MulDiv, saturated to 32 bits.
-inline std::int32_t mulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
-{
-    if (c == 0)
-        return -1;
-    return saturate32(mulDivWide(a, b, c));
-}
-
 } // namespace zvmath

@@ -10,23 +10,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-namespace {
-template <typename Step> void reportingErrors(Step step) noexcept
-{
-    try {
-        try {
-            step();
-        } catch (const ZvError &e) {
-            reportError(e.message());
-        } catch (const std::exception &e) {
-            reportError(QString::fromLocal8Bit(e.what()));
-        }
-    } catch (...) {
-        // Showing the message failed as well; the window must still go away.
-    }
-}
-} // namespace
-
 FormSettings::FormSettings(const QString &fileName, QWidget *form, int pixelsPerInch,
                            std::function<bool()> isVertical)
     : m_store(new IniFileStore(fileName, form)),
@@ -59,12 +42,12 @@ QStringList FormSettings::defaultStoredProperties()
 
 void FormSettings::restore()
 {
-    reportingErrors([this] { m_componentState->RestoreState(); });
-    reportingErrors([this] { m_formState->RestoreState(); });
+    runReporting([this] { m_componentState->RestoreState(); });
+    runReporting([this] { m_formState->RestoreState(); });
     m_sectionsRestored = true;
     for (const SectionBinding &section : std::as_const(m_sections)) {
         if (section.restore)
-            reportingErrors([&] { section.restore(*m_store); });
+            runReporting([&] { section.restore(*m_store); });
     }
 }
 
@@ -72,8 +55,8 @@ void FormSettings::saveAtCloseRequest()
 {
     // Every binding edits the file's copy in memory; the file gets one write for all of them.
     m_store->beginUpdate();
-    reportingErrors([this] { m_componentState->SaveState(); });
-    reportingErrors([this] { m_formState->SaveState(); });
+    runReporting([this] { m_componentState->SaveState(); });
+    runReporting([this] { m_formState->SaveState(); });
     saveSections();
     commit();
 }
@@ -81,7 +64,7 @@ void FormSettings::saveAtCloseRequest()
 void FormSettings::commit() noexcept
 {
     m_written = false;
-    reportingErrors([this] {
+    runReporting([this] {
         m_store->commitUpdate();
         m_written = true;
     });
@@ -95,7 +78,7 @@ void FormSettings::saveSections() noexcept
     for (const SectionBinding &section : std::as_const(m_sections)) {
         if (!section.save)
             continue;
-        reportingErrors([&] {
+        runReporting([&] {
             ok = false;
             section.save(*m_store);
             ok = true;
@@ -115,9 +98,9 @@ void FormSettings::saveUnsaved() noexcept
         return;
     m_store->beginUpdate();
     if (window)
-        reportingErrors([this] { m_formState->SaveState(); });
+        runReporting([this] { m_formState->SaveState(); });
     if (properties)
-        reportingErrors([this] { m_componentState->SaveState(); });
+        runReporting([this] { m_componentState->SaveState(); });
     if (sections)
         saveSections();
     commit();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/colordialog.h"
+#include "dialogs/colordialog.h"
 
 #include <QColorDialog>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "measure/calibrationdialog.h"
+#include "dialogs/calibrationdialog.h"
 
 #include "platform/accessible.h"
 

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/errors.h"
+
+#include <functional>
+#include <QApplication>
+#include <QString>
+
+// The application object: holds the title that message boxes and the taskbar show, and reports
+// every exception that escapes an event handler in one message box, after which the loop goes on.
+class ZvApplication : public QApplication, public ErrorReporter
+{
+    Q_OBJECT
+
+public:
+    using Reporter = std::function<void(const QString &message)>;
+
+    ZvApplication(int &argc, char **argv);
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+
+    // Tests replace the message box with a recorder.
+    void setReporter(Reporter reporter) { m_reporter = std::move(reporter); }
+
+    // Shows the message box for an error (or hands it to the reporter).
+    void reportError(const QString &message) override;
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    static ZvApplication *instance();
+
+private:
+    QString m_title;
+    Reporter m_reporter;
+};
