@@ -12,21 +12,21 @@
 #include <QPainter>
 
 namespace {
-constexpr int kDefaultWidth = 16;
-constexpr int kDefaultHeight = 22;
+constexpr int DefaultWidth = 16;
+constexpr int DefaultHeight = 22;
 // The arrow: rows of 1, 3, 5, 7 pixels.
-constexpr int kArrowRows = 4;
+constexpr int ArrowRows = 4;
 // Each step already made shortens the next wait by Acceleration times this.
-constexpr qint64 kAccelerationUnitMs = 10;
+constexpr qint64 AccelerationUnitMs = 10;
 // Enough digits for every whole number a 32-bit offset can hold, and no binary noise after 0.1.
-constexpr int kSignificantDigits = 15;
+constexpr int SignificantDigits = 15;
 } // namespace
 
 FlatSpinner::FlatSpinner(QWidget *parent) : QWidget(parent)
 {
     // The bound field keeps the keyboard; the spinner is only for the mouse.
     setFocusPolicy(Qt::NoFocus);
-    resize(kDefaultWidth, kDefaultHeight);
+    resize(DefaultWidth, DefaultHeight);
 
     auto elapsed = std::make_shared<QElapsedTimer>();
     elapsed->start();
@@ -45,7 +45,7 @@ void FlatSpinner::setClock(Clock clock)
 
 QSize FlatSpinner::sizeHint() const
 {
-    return {kDefaultWidth, kDefaultHeight};
+    return {DefaultWidth, DefaultHeight};
 }
 
 QString FlatSpinner::steppedText(const QString &text, double delta, const QLocale &locale)
@@ -61,7 +61,7 @@ QString FlatSpinner::steppedText(const QString &text, double delta, const QLocal
         return text;
     if (result == 0.0)
         result = 0.0; // no "-0"
-    QString out = QString::asprintf("%.*g", kSignificantDigits, result);
+    QString out = QString::asprintf("%.*g", SignificantDigits, result);
     out.replace(u'.', locale.decimalPoint());
     return out;
 }
@@ -120,10 +120,10 @@ void FlatSpinner::drawHalf(QPainter &painter, Half half) const
 
     const QColor arrow = zvcolor::toQColor(zvcolor::clBlack, pal);
     const int centreX = r.left() + (r.width() - 1) / 2;
-    const int firstRow = r.top() + (r.height() - kArrowRows) / 2;
-    for (int i = 0; i < kArrowRows; ++i) {
+    const int firstRow = r.top() + (r.height() - ArrowRows) / 2;
+    for (int i = 0; i < ArrowRows; ++i) {
         // The tip is the top row of the up arrow and the bottom row of the down arrow.
-        const int halfWidth = half == Half::Up ? i : kArrowRows - 1 - i;
+        const int halfWidth = half == Half::Up ? i : ArrowRows - 1 - i;
         painter.fillRect(centreX - halfWidth, firstRow + i, 2 * halfWidth + 1, 1, arrow);
     }
 }
@@ -195,7 +195,7 @@ void FlatSpinner::repeatPass()
 qint64 FlatSpinner::waitAfterStep(int index) const
 {
     // Once the wait reaches zero every pass steps.
-    const qint64 wait = qint64(m_delayTime) - qint64(m_acceleration) * kAccelerationUnitMs * index;
+    const qint64 wait = qint64(m_delayTime) - qint64(m_acceleration) * AccelerationUnitMs * index;
     return std::max<qint64>(wait, 0);
 }
 

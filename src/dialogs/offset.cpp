@@ -18,8 +18,8 @@
 namespace {
 // The dialog's texts are laid out for a character height of 11 pixels (at 96 pixels per inch,
 // as all of its sizes).
-constexpr int kFontPixelSize = 11;
-constexpr QSize kClientSize(165, 86);
+constexpr int FontPixelSize = 11;
+constexpr QSize ClientSize(165, 86);
 
 // A key that one of the application's window-wide commands has, with Ctrl, Alt or Meta: plain
 // and shifted keys stay the field's typing and cursor keys.
@@ -51,11 +51,11 @@ TFormOffset::TFormOffset(TzvXYRul &ruler, QWidget *parent)
     // A tool window with a close button only; deliberately not kept above other windows.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(zvscreen::scaledLength(kClientSize.width(), ppi),
-                 zvscreen::scaledLength(kClientSize.height(), ppi));
+    setFixedSize(zvscreen::scaledLength(ClientSize.width(), ppi),
+                 zvscreen::scaledLength(ClientSize.height(), ppi));
 
     QFont dialogFont = font();
-    dialogFont.setPixelSize(zvscreen::scaledLength(kFontPixelSize, ppi));
+    dialogFont.setPixelSize(zvscreen::scaledLength(FontPixelSize, ppi));
     setFont(dialogFont);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, zvcolor::toQColor(zvcolor::clBtnFace, pal));
