@@ -4,8 +4,8 @@
 #include "fasttempdir.h"
 #include "formlookup.h"
 #include "platform/actions.h"
-#include "settings/componentstate.h"
-#include "settings/formstate.h"
+#include "settings/inifilestore.h"
+#include "settings/schemarows.h"
 #include "settings/valuecodec.h"
 #include "testsupport.h"
 
@@ -40,7 +40,6 @@ private Q_SLOTS:
     void unwritableFileIsReportedAtCloseAndDestruction();
     void fileThatIsNoSettingsFile_data();
     void fileThatIsNoSettingsFile();
-    void failedRestoreOfOneKeyKeepsTheOthers();
     void withoutSettingsFileNothingIsWritten();
 
 private:
@@ -261,6 +260,8 @@ void TestSettings::restore_data()
     row("NormalPos missing with ShowCmd 2", "ShowCmd=2\n",
         {"left=start", "top=start", "minimized=false"});
     row("ShowCmd 2 minimizes", "NormalPos=50,60,472,87\nShowCmd=2\n", {"minimized=true"});
+    row("NormalPos without numbers: not moved, ShowCmd taken", "NormalPos= , ,\nShowCmd=2\n",
+        {"left=start", "top=start", "width=422", "minimized=true"});
     row("horizontal length restored", "NormalPos=10,20,610,47\n",
         {"left=10", "top=20", "width=600", "height=27"});
     row("vertical length restored",
@@ -318,7 +319,7 @@ void TestSettings::restore_data()
     QTest::newRow("huge Count is bounded")
         << QByteArray("[Lineal.ColorDialog1.CustomColors]\nCount=2147483647\nItem1=x\n")
         << QStringList{QStringLiteral("customColors=|x") +
-                       QString(ComponentState::MaxListLines - 2, u'|')};
+                       QString(zvsettings::MaxListLines - 2, u'|')};
 }
 
 void TestSettings::restore()
@@ -527,36 +528,12 @@ void TestSettings::fileThatIsNoSettingsFile()
         QCOMPARE(iniBytes(), large);
 }
 
-void TestSettings::failedRestoreOfOneKeyKeepsTheOthers()
-{
-    // An entry naming a component or property the window does not hold is skipped; the rest
-    // is restored and saved.
-    writeIni("[Lineal]\nzvXYRul1.Units=unPica\nGibtEsNicht.Checked=True\n");
-    auto form = start(iniPath());
-    auto *state = form->findChild<ComponentState *>();
-    QVERIFY(state);
-    QCOMPARE(state->objectName(), QStringLiteral("OvcComponentState"));
-    QVERIFY(form->findChild<FormState *>(QStringLiteral("OvcFormState")));
-    QStringList entries = state->storedProperties();
-    QCOMPARE(entries.size(), 12);
-    entries.prepend(QStringLiteral("GibtEsNicht.Checked"));
-    entries.append(QStringLiteral("zvXYRul1.KeineEigenschaft"));
-    state->setStoredProperties(entries);
-    state->RestoreState();
-    QCOMPARE(form->ruler()->units(), TUnits::unPica);
-    form->close();
-    const QByteArray bytes = iniBytes();
-    QVERIFY(!bytes.contains("KeineEigenschaft"));
-    QCOMPARE(bytes.count("GibtEsNicht"), 1);
-    QVERIFY(bytes.contains("zvXYRul1.Units=unPica"));
-}
-
 void TestSettings::withoutSettingsFileNothingIsWritten()
 {
     const QString cwdIni = QDir::current().filePath(QStringLiteral("zvruler.ini"));
     const bool existed = QFile::exists(cwdIni);
     auto form = start();
-    QVERIFY(!form->findChild<ComponentState *>());
+    QVERIFY(!form->findChild<IniFileStore *>());
     form->close();
     form.reset();
     QCOMPARE(QFile::exists(cwdIni), existed);

@@ -20,22 +20,12 @@ struct MonitorId
     bool operator==(const MonitorId &other) const = default;
 };
 
-// The user's calibrations, one resolution per monitor, kept in a section of their own:
-//
-//   [Kalibrierung]
-//   Anzahl=1
-//   Monitor1.Name=DP-1
-//   Monitor1.Hersteller=...
-//   Monitor1.Modell=...
-//   Monitor1.Seriennummer=...
-//   Monitor1.Pixel=3840x2160
-//   Monitor1.PixelsPerInch=163.18
-//
-// Calibrations of monitors that are not connected stay in the file.
+// The user's calibrations, one resolution per monitor, kept in a section of their own
+// (zvsettings::CalibrationGroup). Calibrations of monitors that are not connected stay in the
+// file.
 class CalibrationStore
 {
 public:
-    static constexpr const char *Section = "Kalibrierung";
     // A damaged count must not make start-up read for ever.
     static constexpr int MaxEntries = 64;
 

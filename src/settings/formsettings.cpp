@@ -2,7 +2,6 @@
 #include "settings/formsettings.h"
 
 #include "platform/errors.h"
-#include "settings/componentstate.h"
 #include "settings/formstate.h"
 #include "settings/inifilestore.h"
 
@@ -11,12 +10,12 @@
 #include <QWidget>
 
 FormSettings::FormSettings(const QString &fileName, QWidget *form, int pixelsPerInch,
-                           std::function<bool()> isVertical)
-    : m_store(new IniFileStore(fileName, form)),
-      m_componentState(new ComponentState(m_store, form, form)),
-      m_formState(new FormState(m_store, form, pixelsPerInch, std::move(isVertical), form))
+                           PropertyState::Access access)
+    : m_store(new IniFileStore(fileName, form)), m_propertyState(*m_store, access),
+      m_formState(new FormState(
+          m_store, form, pixelsPerInch, [collect = access.collect] { return collect().vertical; },
+          form))
 {
-    m_componentState->setStoredProperties(defaultStoredProperties());
     // Logging off ends the program without a close request: save then as well.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &FormSettings::saveAtCloseRequest);
@@ -24,25 +23,9 @@ FormSettings::FormSettings(const QString &fileName, QWidget *form, int pixelsPer
 
 FormSettings::~FormSettings() = default;
 
-QStringList FormSettings::defaultStoredProperties()
-{
-    return {QStringLiteral("Vertikal.Checked"),
-            QStringLiteral("zvXYRul1.Color"),
-            QStringLiteral("zvXYRul1.Font"),
-            QStringLiteral("zvXYRul1.Offset"),
-            QStringLiteral("zvXYRul1.OffsetUnit"),
-            QStringLiteral("zvXYRul1.PositionH"),
-            QStringLiteral("zvXYRul1.PositionV"),
-            QStringLiteral("zvXYRul1.Width"),
-            QStringLiteral("zvXYRul1.Height"),
-            QStringLiteral("zvXYRul1.Units"),
-            QStringLiteral("ActionVordergrund.Checked"),
-            QStringLiteral("ColorDialog1.CustomColors")};
-}
-
 void FormSettings::restore()
 {
-    runReporting([this] { m_componentState->RestoreState(); });
+    runReporting([this] { m_propertyState.RestoreState(); });
     runReporting([this] { m_formState->RestoreState(); });
     m_sectionsRestored = true;
     for (const SectionBinding &section : std::as_const(m_sections)) {
@@ -55,7 +38,7 @@ void FormSettings::saveAtCloseRequest()
 {
     // Every binding edits the file's copy in memory; the file gets one write for all of them.
     m_store->beginUpdate();
-    runReporting([this] { m_componentState->SaveState(); });
+    runReporting([this] { m_propertyState.SaveState(); });
     runReporting([this] { m_formState->SaveState(); });
     saveSections();
     commit();
@@ -92,7 +75,7 @@ void FormSettings::saveUnsaved() noexcept
     // A failed write left nothing of that save moment in the file: all of it is unwritten.
     const bool all = !m_written;
     const bool window = all || !m_formState->saved();
-    const bool properties = all || !m_componentState->saved();
+    const bool properties = all || !m_propertyState.saved();
     const bool sections = all || !m_sectionsSaved;
     if (!window && !properties && !sections)
         return;
@@ -100,7 +83,7 @@ void FormSettings::saveUnsaved() noexcept
     if (window)
         runReporting([this] { m_formState->SaveState(); });
     if (properties)
-        runReporting([this] { m_componentState->SaveState(); });
+        runReporting([this] { m_propertyState.SaveState(); });
     if (sections)
         saveSections();
     commit();

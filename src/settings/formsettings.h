@@ -1,32 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/propertystate.h"
+
 #include <functional>
 #include <QList>
 #include <QObject>
 #include <QString>
 
-class ComponentState;
 class FormState;
 class IniFileStore;
 class QWidget;
 
-// Binds a window to the settings file: creates the store and the two bindings as children of
-// the window (so they can be found by name) and runs them at the window's three moments.
-// Failures are reported to the user here and go no further: a close always goes on.
+// Binds the ruler window to the settings file: creates the store and the two bindings, the
+// property binding (the window's values, handed over through access) and the window binding
+// (its place), and runs them at the window's three moments. Failures are reported to the user
+// here and go no further: a close always goes on.
 class FormSettings : public QObject
 {
     Q_OBJECT
 
 public:
     FormSettings(const QString &fileName, QWidget *form, int pixelsPerInch,
-                 std::function<bool()> isVertical);
+                 PropertyState::Access access);
     ~FormSettings() override;
 
-    static QStringList defaultStoredProperties();
-
     IniFileStore *store() const { return m_store; }
-    ComponentState *componentState() const { return m_componentState; }
+    PropertyState &propertyState() { return m_propertyState; }
     FormState *formState() const { return m_formState; }
 
     // A capability beyond the ruler's own settings keeps its values in a section of its own:
@@ -39,6 +39,21 @@ public:
     };
     // Add before restore() runs.
     void addSection(SectionBinding binding) { m_sections.append(std::move(binding)); }
+    // A section of plain rows: restore reads the file over the values the program has and hands
+    // them to apply; save writes every row of what collect gives.
+    template <typename Values, typename Rows>
+    static SectionBinding rowsSection(const char *section, const Rows &rows,
+                                      std::function<Values()> collect,
+                                      std::function<void(const Values &)> apply)
+    {
+        const QString name = QString::fromLatin1(section);
+        return {[=](IniFileStore &store) {
+                    Values values = collect();
+                    zvsettings::readRows(store, name, rows, values);
+                    apply(values);
+                },
+                [=](IniFileStore &store) { zvsettings::writeRows(store, name, rows, collect()); }};
+    }
 
     // While the window is created: the properties first, then the place.
     void restore();
@@ -54,7 +69,7 @@ private:
     void commit() noexcept;
 
     IniFileStore *m_store;
-    ComponentState *m_componentState;
+    PropertyState m_propertyState;
     FormState *m_formState;
     QList<SectionBinding> m_sections;
     bool m_sectionsRestored = false;

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/formstate.h"
 
-#include "platform/colorvalue.h"
-#include "platform/intconv.h"
 #include "settings/inifilestore.h"
-#include "settings/valuecodec.h"
+#include "settings/settingsschema.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,10 +34,9 @@ bool touches(const QRect &screen, qint64 left, qint64 top, qint64 width, qint64 
 FormState::FormState(IniFileStore *storage, QWidget *form, int pixelsPerInch, Predicate isVertical,
                      QObject *parent)
     : QObject(parent), m_storage(storage), m_form(form), m_pixelsPerInch(pixelsPerInch),
-      m_isVertical(std::move(isVertical)), m_screens(&allScreens)
-{
-    setObjectName(QStringLiteral("OvcFormState"));
-}
+      m_isVertical(std::move(isVertical)), m_screens(&allScreens),
+      m_section(QString::fromLatin1(zvsettings::LinealSection))
+{}
 
 QRect FormState::outerGeometry() const
 {
@@ -83,40 +80,37 @@ void FormState::RestoreState()
     m_saved = false;
     m_restored = false;
 
-    const QString ppiText = m_storage->readString(m_section, QStringLiteral("PixelsPerInch"),
-                                                  QString::number(m_pixelsPerInch));
-    if (parseInteger(ppiText.trimmed()).value_or(m_pixelsPerInch) == m_pixelsPerInch) {
-        const QString normalPos =
-            m_storage->readString(m_section, QStringLiteral("NormalPos"), QString());
-        if (!normalPos.isEmpty()) {
-            const zvsettings::NormalPos pos = zvsettings::decodeNormalPos(normalPos);
-            const bool vertical = m_isVertical && m_isVertical();
+    zvsettings::WindowValues stored;
+    stored.pixelsPerInch = m_pixelsPerInch;
+    zvsettings::readRows(*m_storage, m_section, zvsettings::WindowRows, stored);
+    if (stored.pixelsPerInch == m_pixelsPerInch && stored.normalPos) {
+        const zvsettings::NormalPos &pos = *stored.normalPos;
+        const bool vertical = m_isVertical && m_isVertical();
 
-            // Lengths are taken as 64-bit differences: any pair of 32-bit numbers is safe.
-            const std::optional<qint32> from = vertical ? pos.top : pos.left;
-            const std::optional<qint32> to = vertical ? pos.bottom : pos.right;
-            if (from && to) {
-                const qint64 length = qint64(*to) - *from;
-                if (length > 0 && length <= MaxLength)
-                    setOuterLength(int(length), vertical);
-            }
-
-            const QRect current = outerGeometry();
-            const QPoint wanted(pos.left.value_or(current.left()), pos.top.value_or(current.top()));
-            const QList<QRect> screens = m_screens();
-            const bool visible = std::any_of(screens.begin(), screens.end(), [&](const QRect &s) {
-                return touches(s, wanted.x(), wanted.y(), current.width(), current.height());
-            });
-            if (visible && wanted != current.topLeft())
-                m_form->move(wanted);
-
-            const qint32 showCmd = zvsettings::decodeInteger(
-                m_storage->readString(m_section, QStringLiteral("ShowCmd"), QString()));
-            if (showCmd == ShowMinimized || showCmd == ShowMinNoActive)
-                m_form->setWindowState(Qt::WindowMinimized);
-            else if (showCmd == ShowMaximized)
-                m_form->setWindowState(Qt::WindowMaximized);
+        // Lengths are taken as 64-bit differences: any pair of 32-bit numbers is safe.
+        const std::optional<qint64> from = vertical ? pos.top : pos.left;
+        const std::optional<qint64> to = vertical ? pos.bottom : pos.right;
+        if (from && to) {
+            const qint64 length = *to - *from;
+            if (length > 0 && length <= MaxLength)
+                setOuterLength(int(length), vertical);
         }
+
+        // Read from 32-bit words, the corner fits an int.
+        const QRect current = outerGeometry();
+        const QPoint wanted(int(pos.left.value_or(current.left())),
+                            int(pos.top.value_or(current.top())));
+        const QList<QRect> screens = m_screens();
+        const bool visible = std::any_of(screens.begin(), screens.end(), [&](const QRect &s) {
+            return touches(s, wanted.x(), wanted.y(), current.width(), current.height());
+        });
+        if (visible && wanted != current.topLeft())
+            m_form->move(wanted);
+
+        if (stored.showCmd == ShowMinimized || stored.showCmd == ShowMinNoActive)
+            m_form->setWindowState(Qt::WindowMinimized);
+        else if (stored.showCmd == ShowMaximized)
+            m_form->setWindowState(Qt::WindowMaximized);
     }
     m_restored = true;
 }
@@ -125,18 +119,15 @@ void FormState::SaveState()
 {
     if (!m_restored)
         return;
-    int showCmd = ShowNormal;
+    zvsettings::WindowValues now;
     if (m_form->isMinimized())
-        showCmd = ShowMinimized;
+        now.showCmd = ShowMinimized;
     else if (m_form->isMaximized())
-        showCmd = ShowMaximized;
-
-    m_storage->writeString(m_section, QStringLiteral("Flags"), QStringLiteral("0"));
-    m_storage->writeString(m_section, QStringLiteral("ShowCmd"), QString::number(showCmd));
-    m_storage->writeString(m_section, QStringLiteral("NormalPos"),
-                           zvsettings::encodeNormalPos(normalOuterGeometry()));
-    m_storage->writeString(m_section, QStringLiteral("PixelsPerInch"),
-                           QString::number(m_pixelsPerInch));
-    m_storage->writeString(m_section, QStringLiteral("Color"), QString::number(zvcolor::clBtnFace));
+        now.showCmd = ShowMaximized;
+    else
+        now.showCmd = ShowNormal;
+    now.normalPos = zvsettings::NormalPos::of(normalOuterGeometry());
+    now.pixelsPerInch = m_pixelsPerInch;
+    zvsettings::writeRows(*m_storage, m_section, zvsettings::WindowRows, now);
     m_saved = true;
 }

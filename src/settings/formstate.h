@@ -9,15 +9,14 @@
 class IniFileStore;
 class QWidget;
 
-// Keeps the window's place and state: Flags, ShowCmd, NormalPos (outer rectangle, right and
-// bottom exclusive), PixelsPerInch and Color. A place stored at another resolution is not
+// The window binding: keeps the window's place and state in the rows zvsettings::WindowRows
+// (outer rectangle, right and bottom exclusive). A place stored at another resolution is not
 // restored. Beyond the place it restores the ruler's length from NormalPos (right - left, or
 // bottom - top for a vertical ruler), so a ruler comes back as long as it was; the thickness
 // is the window's own rule. A place that no screen would show keeps the start-up place.
 class FormState : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString Section READ section WRITE setSection)
 
 public:
     // Lengths beyond this are not taken from the file; the window system's limit.
@@ -29,8 +28,6 @@ public:
     FormState(IniFileStore *storage, QWidget *form, int pixelsPerInch, Predicate isVertical,
               QObject *parent = nullptr);
 
-    QString section() const { return m_section; }
-    void setSection(const QString &section) { m_section = section; }
     // The monitors a restored place must touch; tests replace them.
     void setScreensProvider(ScreensProvider provider) { m_screens = std::move(provider); }
 
@@ -52,7 +49,7 @@ private:
     int m_pixelsPerInch;
     Predicate m_isVertical;
     ScreensProvider m_screens;
-    QString m_section = QStringLiteral("Lineal");
+    QString m_section;
     bool m_restored = false;
     bool m_saved = false;
 };

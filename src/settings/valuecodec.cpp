@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <QList>
+#include <QRegularExpression>
 #include <utility>
 
 namespace zvsettings {
@@ -103,24 +104,102 @@ int decodeSet(const QMetaEnum &type, QStringView text)
     return members;
 }
 
-QString encodeNormalPos(const QRect &outer)
+NormalPos NormalPos::of(const QRect &outer)
 {
     // Right and bottom lie just outside the rectangle, as the platform's placement gave them.
-    return QStringLiteral("%1,%2,%3,%4")
-        .arg(outer.left())
-        .arg(outer.top())
-        .arg(qint64(outer.left()) + outer.width())
-        .arg(qint64(outer.top()) + outer.height());
+    return {outer.left(), outer.top(), qint64(outer.left()) + outer.width(),
+            qint64(outer.top()) + outer.height()};
+}
+
+QString encodeNormalPos(const NormalPos &pos)
+{
+    QString out;
+    for (const std::optional<qint64> &v : {pos.left, pos.top, pos.right, pos.bottom}) {
+        if (!v)
+            continue;
+        if (!out.isEmpty())
+            out += u',';
+        out += QString::number(*v);
+    }
+    return out;
+}
+
+QString encodeNormalPos(const QRect &outer)
+{
+    return encodeNormalPos(NormalPos::of(outer));
 }
 
 NormalPos decodeNormalPos(QStringView text)
 {
     NormalPos pos;
-    std::optional<qint32> *fields[] = {&pos.left, &pos.top, &pos.right, &pos.bottom};
+    std::optional<qint64> *fields[] = {&pos.left, &pos.top, &pos.right, &pos.bottom};
     const QList<QStringView> words = splitWords(text, u" \t,");
-    for (qsizetype i = 0; i < words.size() && i < 4; ++i)
-        *fields[i] = parseInteger(words[i]);
+    for (qsizetype i = 0; i < words.size() && i < 4; ++i) {
+        if (const auto v = parseInteger(words[i]))
+            *fields[i] = *v;
+    }
     return pos;
+}
+
+std::optional<qint32> Number::decode(QStringView text)
+{
+    return parseInteger(text.trimmed());
+}
+
+std::optional<Place::Type> Place::decode(QStringView text)
+{
+    // No text, no place: the window keeps the one it has.
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return Type(decodeNormalPos(text));
+}
+
+QString encodeCount(int count)
+{
+    return QString::number(count);
+}
+
+std::optional<int> decodeCount(QStringView text)
+{
+    bool ok = false;
+    const int count = text.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return count;
+}
+
+QString encodePixelSize(const QSize &size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+std::optional<QSize> decodePixelSize(QStringView text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})\\s*x\\s*(\\d{1,5})$"));
+    const QRegularExpressionMatch m = pattern.match(text.toString());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QSize size(m.capturedView(1).toInt(), m.capturedView(2).toInt());
+    if (size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    return size;
+}
+
+QString encodeResolution(double pixelsPerInch)
+{
+    return QString::number(pixelsPerInch, 'g', 10);
+}
+
+std::optional<double> decodeResolution(QStringView text)
+{
+    // A comma, as a German hand may write it, is read as the decimal point.
+    QString t = text.toString();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace zvsettings

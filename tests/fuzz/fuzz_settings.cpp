@@ -2,13 +2,14 @@
 // Feeds arbitrary bytes to the settings file's parser and editor and to the value decoders, and
 // checks the promises they make: an untouched file comes back byte for byte (a UTF-16 one as
 // UTF-8), a written value reads back, an erased section is gone, every decoded value encodes to
-// text that decodes to it.
+// text that decodes to it (a resolution: to text that decodes).
 #include "platform/mathutil.h"
 #include "ruler/rulertypes.h"
 #include "settings/inidocument.h"
 #include "settings/valuecodec.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <QByteArray>
@@ -84,11 +85,24 @@ void fuzzDecoders(const QString &text)
     const zvsettings::NormalPos pos = zvsettings::decodeNormalPos(text);
     if (pos.left && pos.top) {
         // Built from corners: QRect(x, y, 1, 1) overflows at INT_MAX.
-        const QPoint corner(*pos.left, *pos.top);
+        const QPoint corner(int(*pos.left), int(*pos.top));
         const zvsettings::NormalPos back =
             zvsettings::decodeNormalPos(zvsettings::encodeNormalPos(QRect(corner, corner)));
         check(back.left == pos.left && back.top == pos.top);
     }
+    // A place read back without gaps writes the same numbers.
+    if (const auto place = zvsettings::Place::decode(text); place && *place) {
+        const zvsettings::NormalPos &p = **place;
+        const bool gapless = (p.left || !p.top) && (p.top || !p.right) && (p.right || !p.bottom);
+        if (gapless)
+            check(zvsettings::decodeNormalPos(zvsettings::encodeNormalPos(p)) == p);
+    }
+    if (const auto n = zvsettings::decodeCount(text))
+        check(zvsettings::decodeCount(zvsettings::encodeCount(*n)) == n);
+    if (const auto size = zvsettings::decodePixelSize(text))
+        check(zvsettings::decodePixelSize(zvsettings::encodePixelSize(*size)) == size);
+    if (const auto r = zvsettings::decodeResolution(text); r && std::isfinite(*r))
+        check(zvsettings::decodeResolution(zvsettings::encodeResolution(*r)).has_value());
 }
 } // namespace
 
