@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/monitorid.h"
+#include "settings/settingsschema.h"
+
 #include <optional>
 #include <QList>
 #include <QSize>
@@ -8,32 +11,15 @@
 
 class IniFileStore;
 
-// What identifies a monitor across a restart and a re-plug, as far as the screen reports it.
-struct MonitorId
-{
-    QString name; // the connector, e.g. "DP-1"
-    QString manufacturer;
-    QString model;
-    QString serial;
-    QSize pixels;
-
-    bool operator==(const MonitorId &other) const = default;
-};
-
 // The user's calibrations, one resolution per monitor, kept in a section of their own
 // (zvsettings::CalibrationGroup). Calibrations of monitors that are not connected stay in the
 // file.
 class CalibrationStore
 {
 public:
-    // A damaged count must not make start-up read for ever.
-    static constexpr int MaxEntries = 64;
+    static constexpr int MaxEntries = zvsettings::MaxCalibrations;
 
-    struct Entry
-    {
-        MonitorId monitor;
-        double pixelsPerInch = 0.0;
-    };
+    using Entry = zvsettings::CalibrationEntry;
 
     // The calibration for a monitor: the same monitor, or the same make, model and serial
     // number on another connector.

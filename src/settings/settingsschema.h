@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "measure/calibrationstore.h"
 #include "platform/colorvalue.h"
 #include "platform/fontvalue.h"
+#include "platform/monitorid.h"
 #include "ruler/rulertypes.h"
 #include "settings/schemarows.h"
 
@@ -137,18 +137,27 @@ inline constexpr Row<WindowValues> WindowRows[] = {
 // [Kalibrierung]: Anzahl, then for each monitor n from 1 the keys Monitor<n>.Name and so on. An
 // entry without a usable size or resolution is left out; calibrations of monitors that are not
 // connected stay. Without calibrations the section is not written.
-inline constexpr Row<CalibrationStore::Entry> CalibrationRows[] = {
-    // The connector, "DP-1", then what the monitor tells of itself, "Dell Inc." and so on.
-    field<Line, &CalibrationStore::Entry::monitor, &MonitorId::name>("Name"),
-    field<Line, &CalibrationStore::Entry::monitor, &MonitorId::manufacturer>("Hersteller"),
-    field<Line, &CalibrationStore::Entry::monitor, &MonitorId::model>("Modell"),
-    field<Line, &CalibrationStore::Entry::monitor, &MonitorId::serial>("Seriennummer"),
-    field<PixelSize, &CalibrationStore::Entry::monitor, &MonitorId::pixels>("Pixel"), // 3840x2160
-    field<Resolution, &CalibrationStore::Entry::pixelsPerInch>("PixelsPerInch"),      // 163.18
+struct CalibrationEntry
+{
+    MonitorId monitor;
+    double pixelsPerInch = 0.0;
 };
 
-inline constexpr Group<CalibrationStore::Entry> CalibrationGroup{
-    "Anzahl", "Monitor", CalibrationStore::MaxEntries, CalibrationRows};
+// A damaged count must not make start-up read for ever.
+inline constexpr int MaxCalibrations = 64;
+
+inline constexpr Row<CalibrationEntry> CalibrationRows[] = {
+    // The connector, "DP-1", then what the monitor tells of itself, "Dell Inc." and so on.
+    field<Line, &CalibrationEntry::monitor, &MonitorId::name>("Name"),
+    field<Line, &CalibrationEntry::monitor, &MonitorId::manufacturer>("Hersteller"),
+    field<Line, &CalibrationEntry::monitor, &MonitorId::model>("Modell"),
+    field<Line, &CalibrationEntry::monitor, &MonitorId::serial>("Seriennummer"),
+    field<PixelSize, &CalibrationEntry::monitor, &MonitorId::pixels>("Pixel"), // 3840x2160
+    field<Resolution, &CalibrationEntry::pixelsPerInch>("PixelsPerInch"),      // 163.18
+};
+
+inline constexpr Group<CalibrationEntry> CalibrationGroup{"Anzahl", "Monitor", MaxCalibrations,
+                                                          CalibrationRows};
 
 struct MesslinieValues
 {
