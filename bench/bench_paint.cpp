@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One full paint of the ruler into an image, for each unit and length, beside a naive baseline
-// that draws the same picture with plain QPainter::drawLine and drawText calls.
+// that draws the same picture with plain QPainter::drawLine and drawText calls; and the scale's
+// layout alone, as the paint and the read-out make it.
 #include "platform/canvas.h"
+#include "ruler/scale.h"
 #include "ruler/zvxyrul.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +41,10 @@ public:
     int textAdvance(QStringView text) override
     {
         return m_metrics.horizontalAdvance(text.toString());
+    }
+    QRect textInk(QStringView text) override
+    {
+        return zvcanvas::textInk(m_metrics, text.toString());
     }
 
 protected:
@@ -118,6 +124,37 @@ void BM_PaintNaive(benchmark::State &state)
     state.SetComplexityN(state.range(1));
 }
 
+// The layout alone, with the painting canvas's cached measures: what a paint spends before the
+// first pixel.
+void BM_Layout(benchmark::State &state)
+{
+    Fixture f(TUnits(state.range(0)), int(state.range(1)));
+    QPainter p(&f.image);
+    QPainterCanvas canvas(p, f.image.rect(), QPalette(), &f.cache);
+    canvas.setFont(f.ruler.rulerFont());
+    zvscale::CanvasTextMetrics metrics(canvas);
+    const zvscale::Scale scale = f.ruler.scale();
+    for (auto _ : state) {
+        zvscale::ScaleLayout layout = zvscale::layoutScale(scale, metrics);
+        benchmark::DoNotOptimize(layout.ticks.data());
+    }
+    state.SetComplexityN(state.range(1));
+}
+
+// The read-out's look at a vertical ruler's numbers: the layout measured in the font, uncached.
+void BM_ReadoutLayout(benchmark::State &state)
+{
+    TzvXYRul ruler(PixelsPerInch);
+    ruler.setPositionV(TPositionV::alvRight);
+    ruler.resize(Thickness, int(state.range(1)));
+    ruler.setUnits(TUnits(state.range(0)));
+    for (auto _ : state) {
+        zvscale::FontTextMetrics metrics(ruler.rulerFont());
+        zvscale::ScaleLayout layout = zvscale::layoutScale(ruler.scale(), metrics);
+        benchmark::DoNotOptimize(layout.labels.data());
+    }
+}
+
 void lengths(benchmark::internal::Benchmark *b)
 {
     for (int unit = 0; unit < 4; ++unit)
@@ -129,6 +166,8 @@ void lengths(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_Paint)->Apply(lengths);
 BENCHMARK(BM_PaintNaive)->Apply(lengths);
+BENCHMARK(BM_Layout)->Apply(lengths);
+BENCHMARK(BM_ReadoutLayout)->Apply(lengths);
 
 // Both ways must give the same picture, or the comparison means nothing.
 bool picturesMatch()

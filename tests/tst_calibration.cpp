@@ -9,6 +9,7 @@
 #include "platform/canvas.h"
 #include "ruler/scale.h"
 #include "settings/inifilestore.h"
+#include "support/recordingcanvas.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -89,14 +90,14 @@ MonitorId dell()
 // The tick coordinates of the given indices on a horizontal ruler.
 QList<int> ticksAt(TUnits units, double ppi, const QList<int> &indices)
 {
-    zvscale::ScaleInput in;
+    zvscale::Scale in;
     in.units = units;
-    in.pixelsPerInch = ppi;
+    in.measuringPixelsPerInch = ppi;
     in.width = 1000;
     in.height = 27;
     RecordingCanvas canvas;
     canvas.setFont(TFont(96));
-    zvscale::drawScale(canvas, in);
+    zvscale::paintScale(canvas, in);
     const auto lines = canvas.calls(Op::Line);
     QList<int> xs;
     for (int i : indices)

@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/screen.h"
 #include "ruler/scale.h"
+#include "support/recordingcanvas.h"
 #include "testsupport.h"
 
 #include <QFontMetrics>
@@ -108,12 +109,12 @@ private:
 
 // Paints the scale on a recording canvas with the real font's widths and pairs each number with
 // its "00".
-QList<Label> labelsOf(const zvscale::ScaleInput &in, const TFont &font)
+QList<Label> labelsOf(const zvscale::Scale &in, const TFont &font)
 {
     const QFontMetrics metrics(font.toQFont());
     FontCanvas canvas(metrics);
     canvas.setFont(font);
-    zvscale::drawScale(canvas, in);
+    zvscale::paintScale(canvas, in);
     QList<Label> labels;
     int tick = 0;
     for (const auto &call : canvas.calls()) {
@@ -270,13 +271,13 @@ void TestHiDpi::verticalLabelsWhole()
     QFETCH(bool, right);
     const int ppi = ppiOf(screen);
     TzvXYRul ruler(ppi);
-    zvscale::ScaleInput in;
+    zvscale::Scale in;
     in.units = TUnits(units);
     in.hRuler = false;
     in.positionV = right ? TPositionV::alvRight : TPositionV::alvLeft;
     in.width = s(27, ppi);
     in.height = screenAt(screen)->geometry().height();
-    in.pixelsPerInch = ppi;
+    in.measuringPixelsPerInch = ppi;
     in.logicalPixelsPerInch = ppi;
     const TFont &font = ruler.rulerFont();
     const QList<Label> labels = labelsOf(in, font);
@@ -315,11 +316,11 @@ void TestHiDpi::horizontalLastLabelWhole()
     QFETCH(int, screen);
     const int ppi = ppiOf(screen);
     TzvXYRul ruler(ppi);
-    zvscale::ScaleInput in;
+    zvscale::Scale in;
     in.units = TUnits::unPixel;
     in.width = screenAt(screen)->geometry().width();
     in.height = s(27, ppi);
-    in.pixelsPerInch = ppi;
+    in.measuringPixelsPerInch = ppi;
     in.logicalPixelsPerInch = ppi;
     const QList<Label> labels = labelsOf(in, ruler.rulerFont());
     QCOMPARE(labels.last().parts, (QStringList{QStringLiteral("19"), QStringLiteral("00")}));

@@ -3,6 +3,7 @@
 #include "platform/mathutil.h"
 #include "ruler/scale.h"
 #include "ruler/zvxyrul.h"
+#include "support/recordingcanvas.h"
 #include "testsupport.h"
 
 #include <limits>
@@ -52,23 +53,23 @@ struct Recorded
 };
 
 // Paints a scale with the given input and font height onto a recording canvas.
-std::unique_ptr<Recorded> record(const zvscale::ScaleInput &in, int fontHeight = -11)
+std::unique_ptr<Recorded> record(const zvscale::Scale &in, int fontHeight = -11)
 {
     auto r = std::make_unique<Recorded>();
-    TFont font(in.pixelsPerInch);
+    TFont font(in.measuringPixelsPerInch);
     font.setHeight(fontHeight);
     r->canvas.setFont(font);
-    zvscale::drawScale(r->canvas, in);
+    zvscale::paintScale(r->canvas, in);
     r->lines = r->canvas.calls(Op::Line);
     r->texts = r->canvas.calls(Op::Text);
     return r;
 }
 
-zvscale::ScaleInput horizontal(TUnits units, int ppi, int width, int height = 27)
+zvscale::Scale horizontal(TUnits units, int ppi, int width, int height = 27)
 {
-    zvscale::ScaleInput in;
+    zvscale::Scale in;
     in.units = units;
-    in.pixelsPerInch = ppi;
+    in.measuringPixelsPerInch = ppi;
     in.width = width;
     in.height = height;
     return in;
@@ -130,7 +131,7 @@ void TestPaint::tickCoordinates()
     QFETCH(int, ppi);
     QFETCH(int, offset);
     QFETCH(QList<int>, positions);
-    zvscale::ScaleInput in = horizontal(TUnits(units), ppi, 422);
+    zvscale::Scale in = horizontal(TUnits(units), ppi, 422);
     in.offset = offset;
     const auto r = record(in);
     QCOMPARE(tickPositions(*r, int(positions.size())), positions);
@@ -272,7 +273,7 @@ void TestPaint::labelAnchors()
 {
     QFETCH(QString, state);
     QFETCH(int, fontHeight);
-    zvscale::ScaleInput in;
+    zvscale::Scale in;
     in.units = TUnits::unPixel;
     in.hRuler = state.startsWith('H');
     in.positionH = state == "H-bottom" ? TPositionH::alhBottom
@@ -326,7 +327,7 @@ void TestPaint::lengthClasses()
 
 void TestPaint::negativeOffsetKeepsCounting()
 {
-    zvscale::ScaleInput in = horizontal(TUnits::unPixel, 96, 422);
+    zvscale::Scale in = horizontal(TUnits::unPixel, 96, 422);
     in.offset = -100;
     const auto r = record(in);
     QCOMPARE(r->lines.size(), size_t(85));
@@ -465,7 +466,7 @@ namespace {
 struct Case96
 {
     QString name;
-    zvscale::ScaleInput in;
+    zvscale::Scale in;
 };
 
 QList<Case96> cases96()
@@ -478,7 +479,7 @@ QList<Case96> cases96()
             const bool h = state < 2;
             for (int length : {h ? 422 : 422, h ? 1920 : 1080}) {
                 for (int offset : {0, -100, 37}) {
-                    zvscale::ScaleInput in;
+                    zvscale::Scale in;
                     in.units = TUnits(unit);
                     in.hRuler = h;
                     in.positionH = state == 0   ? TPositionH::alhBottom
@@ -565,7 +566,7 @@ void TestPaint::at96OnlyCutLabelsMove()
         const Case96 &c = cases[i];
         FontCanvas canvas(metrics);
         canvas.setFont(font);
-        zvscale::drawScale(canvas, c.in);
+        zvscale::paintScale(canvas, c.in);
         const QStringList was = before[i].split(QLatin1Char('|'));
         const QStringList now = describeCalls(c.name, canvas.calls()).split(QLatin1Char('|'));
         QCOMPARE(now[0], was[0]);

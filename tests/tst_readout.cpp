@@ -3,6 +3,7 @@
 #include "measure/readout.h"
 #include "platform/canvas.h"
 #include "ruler/scale.h"
+#include "support/recordingcanvas.h"
 #include "testsupport.h"
 
 // The read-out's arithmetic: pointer -> place on the axis -> reading in the unit -> text; the
@@ -32,13 +33,13 @@ private Q_SLOTS:
 };
 
 namespace {
-zvmeasure::ScaleParams params(TUnits units, bool hRuler, int ppi = 96,
-                              TOffsetUnits offsetUnit = TOffsetUnits::unOnePixel, int offset = 0)
+zvscale::Scale params(TUnits units, bool hRuler, int ppi = 96,
+                      TOffsetUnits offsetUnit = TOffsetUnits::unOnePixel, int offset = 0)
 {
-    zvmeasure::ScaleParams p;
+    zvscale::Scale p;
     p.units = units;
     p.hRuler = hRuler;
-    p.pixelsPerInch = ppi;
+    p.measuringPixelsPerInch = ppi;
     p.offsetUnit = offsetUnit;
     p.offset = offset;
     return p;
@@ -46,18 +47,29 @@ zvmeasure::ScaleParams params(TUnits units, bool hRuler, int ppi = 96,
 
 // The rectangles of the numbers and the caption that the scale's own paint draws, with
 // RecordingCanvas's text widths and the given cell height.
-std::vector<QRect> numberCells(const zvscale::ScaleInput &in, int cellHeight, int fontHeight = -11)
+std::vector<QRect> numberCells(const zvscale::Scale &in, int cellHeight, int fontHeight = -11)
 {
     RecordingCanvas canvas;
     TFont font(96);
     font.setHeight(fontHeight);
     canvas.setFont(font);
-    zvscale::drawScale(canvas, in);
+    zvscale::paintScale(canvas, in);
     std::vector<QRect> cells;
     for (const auto &call : canvas.calls(RecordingCanvas::Op::Text))
         cells.emplace_back(call.a,
                            QSize(int(call.text.size()) * RecordingCanvas::charWidth, cellHeight));
     return cells;
+}
+
+// The scale's layout with RecordingCanvas's text widths, as the read-out is handed it.
+zvscale::ScaleLayout layoutOf(const zvscale::Scale &scale, int fontHeight = -11)
+{
+    RecordingCanvas canvas;
+    TFont font(96);
+    font.setHeight(fontHeight);
+    canvas.setFont(font);
+    zvscale::CanvasTextMetrics metrics(canvas);
+    return zvscale::layoutScale(scale, metrics);
 }
 } // namespace
 
@@ -223,22 +235,22 @@ void TestReadout::labelNeverCoversHorizontalNumbers()
     QFETCH(int, fontHeight);
     QFETCH(int, cellHeight);
     const QSize ruler(800, thickness);
-    zvscale::ScaleInput scale;
+    zvscale::Scale scale;
     scale.units = TUnits(units);
     scale.offset = offset;
     scale.hRuler = true;
     scale.positionH = TPositionH(positionH);
     scale.width = ruler.width();
     scale.height = ruler.height();
-    scale.pixelsPerInch = ppi;
+    scale.measuringPixelsPerInch = ppi;
     const std::vector<QRect> numbers = numberCells(scale, cellHeight, fontHeight);
     QVERIFY(numbers.size() > 3);
 
     zvmeasure::LabelInput in;
     in.scale = params(TUnits(units), true, ppi, TOffsetUnits::unOnePixel, offset);
-    in.positionH = TPositionH(positionH);
-    in.rulerSize = ruler;
-    in.fontHeight = fontHeight;
+    in.scale.positionH = TPositionH(positionH);
+    in.scale.width = ruler.width();
+    in.scale.height = ruler.height();
     in.cellHeight = cellHeight;
     in.textSize = QSize(8 * RecordingCanvas::charWidth, cellHeight); // "-1234,56 cm" and shorter
     for (int h = -5; h < ruler.width() + 5; ++h) {
@@ -282,7 +294,8 @@ void TestReadout::labelFlipsNearTheEnd()
     QFETCH(int, hairline);
     zvmeasure::LabelInput in;
     in.scale = params(TUnits::unPixel, true);
-    in.rulerSize = QSize(422, 27);
+    in.scale.width = 422;
+    in.scale.height = 27;
     in.textSize = QSize(48, 12);
     in.hairline = hairline;
     const QRect box = zvmeasure::placeLabel(in).box;
@@ -314,16 +327,14 @@ void TestReadout::verticalLabelCellsMatchThePaint()
     QFETCH(int, positionV);
     const QSize ruler(27, 600);
     const int cell = 12;
-    zvscale::ScaleInput scale;
+    zvscale::Scale scale;
     scale.units = TUnits(units);
     scale.offset = offset;
     scale.hRuler = false;
     scale.positionV = TPositionV(positionV);
     scale.width = ruler.width();
     scale.height = ruler.height();
-    const auto cells = zvmeasure::verticalNumberCells(
-        params(TUnits(units), false, 96, TOffsetUnits::unOnePixel, offset), TPositionV(positionV),
-        ruler, -11, cell, [](QStringView t) { return int(t.size()) * RecordingCanvas::charWidth; });
+    const auto cells = zvmeasure::textCells(layoutOf(scale), cell);
     QCOMPARE(cells, numberCells(scale, cell));
 }
 
@@ -363,11 +374,13 @@ void TestReadout::verticalLabelSkipsNumbers()
     QFETCH(int, hairline);
     zvmeasure::LabelInput in;
     in.scale = params(TUnits(units), false);
-    in.positionV = TPositionV(positionV);
-    in.rulerSize = QSize(27, 600);
+    in.scale.positionV = TPositionV(positionV);
+    in.scale.width = 27;
+    in.scale.height = 600;
     in.textSize = QSize(38, 12);
     in.hairline = hairline;
-    in.textWidth = [](QStringView t) { return int(t.size()) * RecordingCanvas::charWidth; };
+    const zvscale::ScaleLayout layout = layoutOf(in.scale);
+    in.layout = &layout;
     const zvmeasure::LabelPlacement p = zvmeasure::placeLabel(in);
     QVERIFY(p.turned);
     QTEST(p.box, "box");
@@ -400,7 +413,7 @@ void TestReadout::verticalLabelNeverCoversNumbers()
     QFETCH(int, offset);
     const QSize ruler(27, 700);
     const int cell = 12;
-    zvscale::ScaleInput scale;
+    zvscale::Scale scale;
     scale.units = TUnits(units);
     scale.offset = offset;
     scale.hRuler = false;
@@ -411,11 +424,13 @@ void TestReadout::verticalLabelNeverCoversNumbers()
 
     zvmeasure::LabelInput in;
     in.scale = params(TUnits(units), false, 96, TOffsetUnits::unOnePixel, offset);
-    in.positionV = TPositionV(positionV);
-    in.rulerSize = ruler;
+    in.scale.positionV = TPositionV(positionV);
+    in.scale.width = ruler.width();
+    in.scale.height = ruler.height();
     in.cellHeight = cell;
     in.textSize = QSize(8 * RecordingCanvas::charWidth, cell);
-    in.textWidth = [](QStringView t) { return int(t.size()) * RecordingCanvas::charWidth; };
+    const zvscale::ScaleLayout layout = layoutOf(in.scale);
+    in.layout = &layout;
     for (int h = -5; h < ruler.height() + 5; ++h) {
         in.hairline = h;
         const QRect box = zvmeasure::placeLabel(in).box;

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/calibration.h"
 
+#include "ruler/units.h"
+
 #include <cmath>
 #include <QLocale>
 
 namespace zvcalib {
+
+using zvunits::MillimetresPerInch;
 
 double referenceInches(Reference reference, int count)
 {

@@ -9,7 +9,6 @@
 // Turning what the user matched or typed into pixels per inch. No widgets here.
 namespace zvcalib {
 
-constexpr double MillimetresPerInch = 25.4;
 // ISO/IEC 7810 ID-1: every bank card is this wide.
 constexpr double BankCardWidthMm = 85.60;
 

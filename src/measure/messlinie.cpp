@@ -133,21 +133,9 @@ void TMesslinie::setActive(bool active)
     }
 }
 
-ScaleParams TMesslinie::scaleParams() const
-{
-    ScaleParams s;
-    s.units = m_ruler->units();
-    s.offsetUnit = m_ruler->offsetUnit();
-    s.offset = m_ruler->offset();
-    s.pixelsPerInch = m_ruler->pixelsPerInch();
-    s.logicalPixelsPerInch = m_ruler->logicalPixelsPerInch();
-    s.hRuler = m_ruler->hRuler();
-    return s;
-}
-
 OverlayPicture TMesslinie::pictureAt(QPoint rulerLocal) const
 {
-    const ScaleParams scale = scaleParams();
+    const zvscale::Scale scale = m_ruler->scale();
     const int at = projectOntoAxis(scale.hRuler, rulerLocal);
     OverlayPicture p;
     p.hRuler = scale.hRuler;
@@ -158,16 +146,16 @@ OverlayPicture TMesslinie::pictureAt(QPoint rulerLocal) const
     const QFontMetrics metrics(m_overlay->labelFont().toQFont());
     LabelInput in;
     in.scale = scale;
-    in.positionH = m_ruler->positionH();
-    in.positionV = m_ruler->positionV();
-    in.rulerSize = m_ruler->size();
-    in.fontHeight = m_ruler->rulerFont().height();
     in.cellHeight = metrics.height();
     in.textSize = QSize(metrics.horizontalAdvance(p.text), metrics.height());
     in.hairline = at;
-    in.textWidth = [&metrics](QStringView text) {
-        return metrics.horizontalAdvance(text.toString());
-    };
+    // Only a vertical label looks where the numbers stand.
+    zvscale::ScaleLayout layout;
+    if (!scale.hRuler) {
+        zvscale::FontTextMetrics rulerFont(m_ruler->rulerFont());
+        layout = zvscale::layoutScale(scale, rulerFont);
+        in.layout = &layout;
+    }
     p.label = placeLabel(in);
     return p;
 }

@@ -99,7 +99,6 @@ protected:
 private:
     void poll();
     zvmeasure::OverlayPicture pictureAt(QPoint rulerLocal) const;
-    zvmeasure::ScaleParams scaleParams() const;
 
     TzvXYRul *m_ruler;
     TReadoutOverlay *m_overlay;

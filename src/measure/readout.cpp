@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/readout.h"
 
-#include "platform/canvas.h"
-#include "platform/mathutil.h"
-#include "ruler/scale.h"
+#include "ruler/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +10,6 @@
 namespace zvmeasure {
 
 namespace {
-constexpr double CentimetresPerInch = 2.54;
-constexpr double PicaUnitsPerInch = 144.0; // the pica scale counts 144ths of an inch
-
 // Pixels to the unit: divided by the pixels per one unit, formed so that whole inches and
 // whole 144ths come out exactly.
 double toUnits(TUnits units, long long pixels, double ppi)
@@ -22,13 +17,13 @@ double toUnits(TUnits units, long long pixels, double ppi)
     const double p = double(pixels);
     switch (units) {
     case TUnits::unCM:
-        return p * CentimetresPerInch / ppi;
+        return p * zvunits::CentimetresPerInch / ppi;
     case TUnits::unInches:
         return p / ppi;
     case TUnits::unPixel:
         return p;
     case TUnits::unPica:
-        return p * PicaUnitsPerInch / ppi;
+        return p * zvunits::PicaUnitsPerInch / ppi;
     }
     return p;
 }
@@ -38,9 +33,9 @@ int decimals(TUnits units)
     return units == TUnits::unCM || units == TUnits::unInches ? 2 : 0;
 }
 
-Reading reading(const ScaleParams &scale, long long pixels, bool withSign)
+Reading reading(const zvscale::Scale &scale, long long pixels, bool withSign)
 {
-    const double ppi = scale.pixelsPerInch > 0 ? scale.pixelsPerInch : 96.0;
+    const double ppi = scale.measuringPixelsPerInch > 0 ? scale.measuringPixelsPerInch : 96.0;
     Reading r;
     r.value = toUnits(scale.units, pixels, ppi);
     r.number = formatNumber(scale.units, r.value, withSign);
@@ -69,41 +64,30 @@ QString formatNumber(TUnits units, double value, bool withSign)
     return text;
 }
 
-Reading readAt(const ScaleParams &scale, int axisPixel)
+Reading readAt(const zvscale::Scale &scale, int axisPixel)
 {
     const std::int32_t offsetPx =
-        zvscale::offsetInPixels(scale.offsetUnit, scale.offset, scale.pixelsPerInch);
+        zvscale::offsetInPixels(scale.offsetUnit, scale.offset, scale.measuringPixelsPerInch);
     return reading(scale, (long long)axisPixel - offsetPx, false);
 }
 
-Reading distance(const ScaleParams &scale, int markerPixel, int pointerPixel)
+Reading distance(const zvscale::Scale &scale, int markerPixel, int pointerPixel)
 {
     return reading(scale, (long long)pointerPixel - markerPixel, true);
 }
 
-std::vector<QRect> verticalNumberCells(const ScaleParams &scale, TPositionV positionV, QSize ruler,
-                                       int fontHeight, int cellHeight, const TextWidth &width)
+std::vector<QRect> textCells(const zvscale::ScaleLayout &layout, int cellHeight)
 {
-    // The labels stand where the scale's own paint puts them, moved in at the far edge and all.
-    RecordingCanvas canvas(width);
-    TFont font;
-    font.setHeight(fontHeight);
-    canvas.setFont(font);
-    zvscale::ScaleInput in;
-    in.units = scale.units;
-    in.offsetUnit = scale.offsetUnit;
-    in.offset = scale.offset;
-    in.hRuler = false;
-    in.positionH = TPositionH::alhNone;
-    in.positionV = positionV;
-    in.width = ruler.width();
-    in.height = ruler.height();
-    in.pixelsPerInch = scale.pixelsPerInch;
-    in.logicalPixelsPerInch = scale.logicalPixelsPerInch;
-    zvscale::drawScale(canvas, in);
     std::vector<QRect> cells;
-    for (const RecordingCanvas::Call &call : canvas.calls(RecordingCanvas::Op::Text))
-        cells.emplace_back(call.a.x(), call.a.y(), width(call.text), cellHeight);
+    cells.reserve(2 * layout.labels.size());
+    for (const zvscale::Label &label : layout.labels) {
+        const int first =
+            label.hundreds ? label.suffixAnchor.x() - label.anchor.x() : label.advance;
+        cells.emplace_back(label.anchor.x(), label.anchor.y(), first, cellHeight);
+        if (label.hundreds)
+            cells.emplace_back(label.suffixAnchor.x(), label.suffixAnchor.y(),
+                               label.advance - first, cellHeight);
+    }
     return cells;
 }
 
@@ -139,14 +123,14 @@ int skipBackward(const std::vector<std::pair<int, int>> &rows, int to, int size)
 LabelPlacement placeLabel(const LabelInput &in)
 {
     const bool horizontal = in.scale.hRuler;
-    const int length = horizontal ? in.rulerSize.width() : in.rulerSize.height();
-    const int cross = horizontal ? in.rulerSize.height() : in.rulerSize.width();
+    const int length = horizontal ? in.scale.width : in.scale.height;
+    const int cross = horizontal ? in.scale.height : in.scale.width;
     const int along = in.textSize.width() + 2 * LabelPadding;
     const int across = in.textSize.height();
 
     // Across the axis: against the tick edge, where a horizontal scale has no numbers.
-    const bool ticksAtFarSide =
-        horizontal ? in.positionH == TPositionH::alhBottom : in.positionV == TPositionV::alvRight;
+    const bool ticksAtFarSide = horizontal ? in.scale.positionH == TPositionH::alhBottom
+                                           : in.scale.positionV == TPositionV::alvRight;
     // A vertical scale's numbers start at the tick ends and run toward the leading side; the
     // side away from the ticks shows the most of them when they must be crossed.
     int acrossPos = horizontal ? (ticksAtFarSide ? std::max(0, cross - across) : 0)
@@ -161,9 +145,8 @@ LabelPlacement placeLabel(const LabelInput &in)
     } else {
         // Along either long edge, the side away from the ticks first; the place nearest the
         // hairline that meets no number wins.
-        const std::vector<QRect> cells = verticalNumberCells(
-            in.scale, in.positionV, in.rulerSize, in.fontHeight, in.cellHeight,
-            in.textWidth ? in.textWidth : [](QStringView) { return 0; });
+        const std::vector<QRect> cells =
+            in.layout ? textCells(*in.layout, in.cellHeight) : std::vector<QRect>();
         const int sides[] = {acrossPos, acrossPos == 0 ? std::max(0, cross - across) : 0};
         std::optional<int> best;
         int bestDistance = 0;

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ruler/rulertypes.h"
+#include "ruler/scalelayout.h"
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -15,18 +13,6 @@
 // The pointer read-out's arithmetic, free of widgets: where the pointer falls on the scale, what
 // that reads in the scale's unit, and where the label goes.
 namespace zvmeasure {
-
-// What the scale measures with; the same values the ruler paints with.
-struct ScaleParams
-{
-    TUnits units = TUnits::unPixel;
-    TOffsetUnits offsetUnit = TOffsetUnits::unOnePixel;
-    std::int32_t offset = 0;
-    double pixelsPerInch = 96;
-    // The desktop's resolution, which the labels' fixed offsets follow.
-    int logicalPixelsPerInch = 96;
-    bool hRuler = true;
-};
 
 // The pointer's distance from the ruler's leading edge along the axis, for a point in ruler
 // coordinates anywhere on the desktop: a point beside the ruler is projected onto its axis.
@@ -41,33 +27,27 @@ struct Reading
 };
 
 // The scale's reading at a pixel along the axis, measured from the scale's origin (offset
-// included); negative before the origin.
-Reading readAt(const ScaleParams &scale, int axisPixel);
+// included); negative before the origin. Only the unit, the offset and the measuring
+// resolution count.
+Reading readAt(const zvscale::Scale &scale, int axisPixel);
 // From the marker to the pointer, with its sign; the offset cancels out.
-Reading distance(const ScaleParams &scale, int markerPixel, int pointerPixel);
+Reading distance(const zvscale::Scale &scale, int markerPixel, int pointerPixel);
 // The number as the read-out shows it: centimetres and inches with two decimals, pixels and
 // picas whole; a comma for the decimal point; "+" only when asked for and positive.
 QString formatNumber(TUnits units, double value, bool withSign);
 
-// The width of a text in the ruler's font.
-using TextWidth = std::function<int(QStringView)>;
-
-// The cells of the numbers, their "00" and the caption that the scale draws on a vertical
-// ruler of the given size, in ruler coordinates, one per text it draws.
-std::vector<QRect> verticalNumberCells(const ScaleParams &scale, TPositionV positionV, QSize ruler,
-                                       int fontHeight, int cellHeight, const TextWidth &width);
+// The cells of the texts the scale draws, in ruler coordinates, one per text: each number, its
+// "00" and the caption.
+std::vector<QRect> textCells(const zvscale::ScaleLayout &layout, int cellHeight);
 
 struct LabelInput
 {
-    ScaleParams scale;
-    TPositionH positionH = TPositionH::alhBottom;
-    TPositionV positionV = TPositionV::alvNone;
-    QSize rulerSize;
-    int fontHeight = -11; // the ruler font's signed height, as the scale uses it
-    int cellHeight = 12;  // ascent + descent of the ruler font
-    QSize textSize;       // the label's text, unturned: width x cell height
-    int hairline = 0;     // along the axis
-    TextWidth textWidth;  // in the ruler font; only a vertical ruler needs it
+    zvscale::Scale scale; // orientation, tick side and the ruler's size
+    // The scale's texts as its paint lays them out; a vertical ruler's label skips past them.
+    const zvscale::ScaleLayout *layout = nullptr;
+    int cellHeight = 12; // ascent + descent of the ruler font
+    QSize textSize;      // the label's text, unturned: width x cell height
+    int hairline = 0;    // along the axis
 };
 
 // Where the label's box stands in ruler coordinates. On a horizontal ruler it lies beside the

@@ -28,10 +28,19 @@ void spanWithoutEnd(long long from, long long to, long long &first, long long &l
 } // namespace
 
 namespace zvcanvas {
+int textExtent(int advance, const QRect &ink)
+{
+    return std::max(advance, ink.x() + ink.width() + 1);
+}
+
 int textExtent(const QFontMetrics &metrics, const QString &text)
 {
-    const QRect ink = metrics.boundingRect(text);
-    return std::max(metrics.horizontalAdvance(text), ink.x() + ink.width() + 1);
+    return textExtent(metrics.horizontalAdvance(text), metrics.boundingRect(text));
+}
+
+QRect textInk(const QFontMetrics &metrics, const QString &text)
+{
+    return metrics.boundingRect(text).translated(0, metrics.ascent());
 }
 } // namespace zvcanvas
 
@@ -47,29 +56,35 @@ void TCanvas::textOut(int x, int y, QStringView text)
     m_pen = QPoint(saturatedAdd(x, width), y);
 }
 
-const TextLayoutCache::Entry &TextLayoutCache::get(const QFont &font, const QFontMetrics &metrics,
-                                                   QStringView text)
+void TextLayoutCache::setFont(const QFont &font)
 {
-    if (!(font == m_font)) {
-        m_texts.clear();
-        m_font = font;
-    }
-    const QString key = text.toString();
-    auto it = m_texts.find(key);
+    if (font == m_font)
+        return;
+    m_texts.clear();
+    m_font = font;
+}
+
+const TextLayoutCache::Entry &TextLayoutCache::get(const QFontMetrics &metrics, QStringView text)
+{
+    // Looked up without a copy of the text; only a new entry keeps one.
+    auto it = m_texts.find(QString::fromRawData(text.data(), text.size()));
     if (it == m_texts.end()) {
+        const QString key = text.toString();
         QStaticText st(key);
         st.setTextFormat(Qt::PlainText);
         st.setPerformanceHint(QStaticText::AggressiveCaching);
-        st.prepare(QTransform(), font);
-        it = m_texts.insert(
-            key, Entry{st, metrics.horizontalAdvance(key), zvcanvas::textExtent(metrics, key)});
+        st.prepare(QTransform(), m_font);
+        const int advance = metrics.horizontalAdvance(key);
+        const QRect ink = zvcanvas::textInk(metrics, key);
+        it = m_texts.insert(key, Entry{st, advance, zvcanvas::textExtent(advance, ink), ink});
     }
     return *it;
 }
 
 QPainterCanvas::QPainterCanvas(QPainter &painter, const QRect &bounds, const QPalette &palette,
                                TextLayoutCache *cache)
-    : m_painter(painter), m_bounds(bounds), m_palette(palette), m_cache(cache), m_metrics(m_font)
+    : m_painter(painter), m_bounds(bounds), m_palette(palette), m_fontCache(cache),
+      m_metrics(m_font)
 {
     // Glyphs of a large font may reach past the control; nothing outside it is drawn.
     m_painter.setClipRect(bounds, Qt::IntersectClip);
@@ -94,6 +109,10 @@ void QPainterCanvas::setFont(const TFont &font)
 {
     m_font = font.toQFont();
     m_metrics = QFontMetrics(m_font);
+    // The cache serves from the first font on; it keeps its texts while the font stays.
+    m_cache = m_fontCache;
+    if (m_cache)
+        m_cache->setFont(m_font);
     m_textColor = zvcolor::toQColor(font.color(), m_palette);
     m_fontHeight = font.height();
     m_painter.setFont(m_font);
@@ -130,20 +149,33 @@ void QPainterCanvas::drawLine(QPoint from, QPoint to)
 
 int QPainterCanvas::textExtent(QStringView text)
 {
-    return m_cache ? m_cache->get(m_font, m_metrics, text).extent
+    return m_cache ? m_cache->get(m_metrics, text).extent
                    : zvcanvas::textExtent(m_metrics, text.toString());
 }
 
 int QPainterCanvas::textAdvance(QStringView text)
 {
-    return m_cache ? m_cache->get(m_font, m_metrics, text).width
+    return m_cache ? m_cache->get(m_metrics, text).width
                    : m_metrics.horizontalAdvance(text.toString());
+}
+
+QRect QPainterCanvas::textInk(QStringView text)
+{
+    return m_cache ? m_cache->get(m_metrics, text).ink
+                   : zvcanvas::textInk(m_metrics, text.toString());
+}
+
+TCanvas::TextMeasures QPainterCanvas::measureText(QStringView text)
+{
+    if (!m_cache)
+        return TCanvas::measureText(text);
+    const TextLayoutCache::Entry &e = m_cache->get(m_metrics, text);
+    return {e.width, e.extent, e.ink};
 }
 
 int QPainterCanvas::drawText(QPoint topLeft, QStringView text)
 {
-    const TextLayoutCache::Entry *cached =
-        m_cache ? &m_cache->get(m_font, m_metrics, text) : nullptr;
+    const TextLayoutCache::Entry *cached = m_cache ? &m_cache->get(m_metrics, text) : nullptr;
     const int width = cached ? cached->width : m_metrics.horizontalAdvance(text.toString());
     const long long x = topLeft.x(), y = topLeft.y();
     // A cell entirely outside the bounds is not handed to the painter at all.
@@ -166,55 +198,4 @@ void QPainterCanvas::drawTextDown(QPoint topLeft, QStringView text)
     m_painter.rotate(90);
     m_painter.drawText(QPoint(0, 0), text.toString());
     m_painter.restore();
-}
-
-RecordingCanvas::RecordingCanvas(WidthFunction width) : m_width(std::move(width))
-{
-    if (!m_width)
-        m_width = [](QStringView t) { return int(t.size()) * charWidth; };
-}
-
-void RecordingCanvas::setBrushColor(TColor color)
-{
-    m_calls.push_back({Op::BrushColor, {}, {}, {}, color, {}});
-}
-
-void RecordingCanvas::fillRect(const QRect &rect)
-{
-    m_calls.push_back({Op::FillRect, {}, {}, {}, 0, rect});
-}
-
-void RecordingCanvas::setBrushClear()
-{
-    m_calls.push_back({Op::BrushClear, {}, {}, {}, 0, {}});
-}
-
-void RecordingCanvas::setFont(const TFont &font)
-{
-    m_font = font;
-    m_calls.push_back({Op::Font, {}, {}, font.name(), font.color(), {}});
-}
-
-std::vector<RecordingCanvas::Call> RecordingCanvas::calls(Op op) const
-{
-    std::vector<Call> out;
-    std::copy_if(m_calls.begin(), m_calls.end(), std::back_inserter(out),
-                 [op](const Call &c) { return c.op == op; });
-    return out;
-}
-
-void RecordingCanvas::drawLine(QPoint from, QPoint to)
-{
-    m_calls.push_back({Op::Line, from, to, {}, 0, {}});
-}
-
-int RecordingCanvas::drawText(QPoint topLeft, QStringView text)
-{
-    m_calls.push_back({Op::Text, topLeft, {}, text.toString(), 0, {}});
-    return m_width(text);
-}
-
-void RecordingCanvas::drawTextDown(QPoint topLeft, QStringView text)
-{
-    m_calls.push_back({Op::TextDown, topLeft, {}, text.toString(), 0, {}});
 }

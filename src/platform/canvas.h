@@ -4,7 +4,6 @@
 #include "platform/colorvalue.h"
 #include "platform/fontvalue.h"
 
-#include <functional>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -14,7 +13,6 @@
 #include <QStaticText>
 #include <QString>
 #include <QStringView>
-#include <vector>
 
 class QPainter;
 
@@ -38,6 +36,20 @@ public:
     virtual int textExtent(QStringView text) = 0;
     // How far TextOut moves the pen.
     virtual int textAdvance(QStringView text) = 0;
+    // The text's glyphs, relative to the top-left corner of its cell.
+    virtual QRect textInk(QStringView text) = 0;
+
+    struct TextMeasures
+    {
+        int advance;
+        int extent;
+        QRect ink;
+    };
+    // The three above at once; a canvas that keeps its texts' measures answers in one look.
+    virtual TextMeasures measureText(QStringView text)
+    {
+        return {textAdvance(text), textExtent(text), textInk(text)};
+    }
 
     void moveTo(int x, int y) { m_pen = QPoint(x, y); }
     void lineTo(int x, int y);
@@ -58,8 +70,12 @@ private:
 };
 
 namespace zvcanvas {
+// TCanvas::textExtent from a text's advance and its ink (its x as in the cell).
+int textExtent(int advance, const QRect &ink);
 // TCanvas::textExtent for a text in a font.
 int textExtent(const QFontMetrics &metrics, const QString &text);
+// TCanvas::textInk for a text in a font.
+QRect textInk(const QFontMetrics &metrics, const QString &text);
 } // namespace zvcanvas
 
 // Laid-out texts kept between paints, so digits are not shaped afresh at every paint.
@@ -71,8 +87,12 @@ public:
         QStaticText layout;
         int width;
         int extent;
+        QRect ink;
     };
-    const Entry &get(const QFont &font, const QFontMetrics &metrics, QStringView text);
+    // Forgets every text when the font is another.
+    void setFont(const QFont &font);
+    // The text in the font set last, whose metrics these are.
+    const Entry &get(const QFontMetrics &metrics, QStringView text);
 
 private:
     QFont m_font;
@@ -94,6 +114,8 @@ public:
     int fontHeight() const override { return m_fontHeight; }
     int textExtent(QStringView text) override;
     int textAdvance(QStringView text) override;
+    QRect textInk(QStringView text) override;
+    TextMeasures measureText(QStringView text) override;
 
 protected:
     void drawLine(QPoint from, QPoint to) override;
@@ -104,54 +126,11 @@ private:
     QPainter &m_painter;
     QRect m_bounds;
     QPalette m_palette;
-    TextLayoutCache *m_cache;
+    TextLayoutCache *m_fontCache;
+    TextLayoutCache *m_cache = nullptr;
     QColor m_brush;
     QColor m_textColor;
     QFont m_font;
     QFontMetrics m_metrics;
     int m_fontHeight = 0;
-};
-
-// Records every call, for tests that read what a paint drew.
-class RecordingCanvas : public TCanvas
-{
-public:
-    enum class Op { BrushColor, FillRect, BrushClear, Font, Line, Text, TextDown };
-    struct Call
-    {
-        Op op;
-        QPoint a;
-        QPoint b;
-        QString text;
-        TColor color = 0;
-        QRect rect;
-    };
-    using WidthFunction = std::function<int(QStringView)>;
-
-    // Texts are `charWidth` pixels per character wide unless a width function is given.
-    explicit RecordingCanvas(WidthFunction width = {});
-
-    void setBrushColor(TColor color) override;
-    void fillRect(const QRect &rect) override;
-    void setBrushClear() override;
-    void setFont(const TFont &font) override;
-    int fontHeight() const override { return m_font.height(); }
-    // As wide as the text, its ink lying within.
-    int textExtent(QStringView text) override { return m_width(text); }
-    int textAdvance(QStringView text) override { return m_width(text); }
-
-    const std::vector<Call> &calls() const { return m_calls; }
-    std::vector<Call> calls(Op op) const;
-
-    static constexpr int charWidth = 6;
-
-protected:
-    void drawLine(QPoint from, QPoint to) override;
-    int drawText(QPoint topLeft, QStringView text) override;
-    void drawTextDown(QPoint topLeft, QStringView text) override;
-
-private:
-    WidthFunction m_width;
-    TFont m_font;
-    std::vector<Call> m_calls;
 };

@@ -1,52 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ruler/rulertypes.h"
+#include "platform/fontvalue.h"
+#include "ruler/scalelayout.h"
 
-#include <cstdint>
+#include <QFont>
+#include <QFontMetrics>
 
 class TCanvas;
 
-// The scale's arithmetic, free of any toolkit: which ticks, how long, where the labels stand.
+// The scale in a real font: its layout measured in a canvas's font or in a font alone, and
+// drawn on a canvas.
 namespace zvscale {
 
-struct ScaleTable
+// Measures in the font a canvas has been given: what it will draw is what was measured.
+class CanvasTextMetrics final : public TextMetrics
 {
-    double step;     // pixels between two neighbouring ticks
-    int minorPeriod; // ticks whose index is a multiple of these are longer
-    int middlePeriod;
-    int majorPeriod; // and carry a number
-    bool hundreds;   // the number is followed by "00"
-    const char *caption;
+public:
+    explicit CanvasTextMetrics(TCanvas &canvas) : m_canvas(canvas) {}
+    int fontHeight() const override;
+    TextBox measure(QStringView text) override;
+
+private:
+    TCanvas &m_canvas;
 };
 
-// The resolution may be fractional (a calibration); at whole values every result is the same
-// as with an integer.
-ScaleTable scaleTable(TUnits units, double pixelsPerInch);
-
-// The offset in pixels, rounded halves to even; saturated to the 32-bit range.
-std::int32_t offsetInPixels(TOffsetUnits unit, std::int32_t offset, double pixelsPerInch);
-
-struct ScaleInput
+// Measures in a font without a canvas, as a canvas given that font would.
+class FontTextMetrics final : public TextMetrics
 {
-    TUnits units = TUnits::unPixel;
-    TOffsetUnits offsetUnit = TOffsetUnits::unOnePixel;
-    std::int32_t offset = 0;
-    bool hRuler = true;
-    TPositionH positionH = TPositionH::alhBottom;
-    TPositionV positionV = TPositionV::alvNone;
-    int width = 0;
-    int height = 0;
-    double pixelsPerInch = 96;
-    // The desktop's logical resolution: the labels' fixed pixel offsets are given at 96 and
-    // grow with it, as the font does.
-    int logicalPixelsPerInch = 96;
+public:
+    explicit FontTextMetrics(const TFont &font);
+    int fontHeight() const override { return m_fontHeight; }
+    TextBox measure(QStringView text) override;
+    // Ascent and descent: the height of a text's cell.
+    int cellHeight() const { return m_metrics.height(); }
+
+private:
+    QFont m_font;
+    QFontMetrics m_metrics;
+    int m_fontHeight;
 };
 
-// Draws ticks, numbers and the unit caption on a canvas whose font is already set; the
-// background fill is the caller's. FH is read from the canvas. A label that would run past the
-// far edge across a vertical ruler, or past the end of a horizontal one whose tick lies inside,
-// moves back so that it ends at that edge: a cut number reads as a wrong number.
-void drawScale(TCanvas &canvas, const ScaleInput &in);
+// Draws the ticks and labels in their order, each label after its tick, "00" at the pen the
+// number left. The fill and the font are the caller's.
+void drawScale(TCanvas &canvas, const ScaleLayout &layout);
+
+// Lays the scale out in the canvas's font, which must be set, and draws it.
+void paintScale(TCanvas &canvas, const Scale &scale);
 
 } // namespace zvscale

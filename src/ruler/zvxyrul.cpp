@@ -8,8 +8,8 @@
 #include <QPainter>
 
 TzvXYRul::TzvXYRul(int pixelsPerInch, QWidget *parent)
-    : QWidget(parent), m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96),
-      m_measuringPixelsPerInch(m_pixelsPerInch), m_font(m_pixelsPerInch)
+    : QWidget(parent), m_logicalPixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96),
+      m_measuringPixelsPerInch(m_logicalPixelsPerInch), m_font(m_logicalPixelsPerInch)
 {
     // Every pixel is painted by us; no background erase, no system fill in between.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -100,25 +100,29 @@ void TzvXYRul::setRulerFont(const TFont &value)
     Invalidate();
 }
 
+zvscale::Scale TzvXYRul::scale() const
+{
+    zvscale::Scale s;
+    s.units = m_units;
+    s.offsetUnit = m_offsetUnit;
+    s.offset = m_offset;
+    s.hRuler = m_hRuler;
+    s.positionH = m_positionH;
+    s.positionV = m_positionV;
+    s.width = width();
+    s.height = height();
+    s.measuringPixelsPerInch = m_measuringPixelsPerInch;
+    s.logicalPixelsPerInch = m_logicalPixelsPerInch;
+    return s;
+}
+
 void TzvXYRul::Paint(TCanvas &canvas) const
 {
     canvas.setBrushColor(m_color);
     canvas.fillRect(QRect(0, 0, width(), height()));
     canvas.setBrushClear();
     canvas.setFont(m_font);
-
-    zvscale::ScaleInput in;
-    in.units = m_units;
-    in.offsetUnit = m_offsetUnit;
-    in.offset = m_offset;
-    in.hRuler = m_hRuler;
-    in.positionH = m_positionH;
-    in.positionV = m_positionV;
-    in.width = width();
-    in.height = height();
-    in.pixelsPerInch = m_measuringPixelsPerInch;
-    in.logicalPixelsPerInch = m_pixelsPerInch;
-    zvscale::drawScale(canvas, in);
+    zvscale::paintScale(canvas, scale());
 }
 
 void TzvXYRul::paintEvent(QPaintEvent *)

@@ -5,6 +5,7 @@
 #include "platform/colorvalue.h"
 #include "platform/fontvalue.h"
 #include "ruler/rulertypes.h"
+#include "ruler/scalelayout.h"
 
 #include <QWidget>
 
@@ -29,11 +30,11 @@ class TzvXYRul : public QWidget
 public:
     TzvXYRul(int pixelsPerInch, QWidget *parent = nullptr);
 
-    // The desktop's resolution, which the font and the labels' offsets follow.
-    int logicalPixelsPerInch() const { return m_pixelsPerInch; }
+    // The desktop's resolution, which sizes, the font and the labels' offsets follow.
+    int logicalPixelsPerInch() const { return m_logicalPixelsPerInch; }
     // The resolution the scale measures with: the calibration of the monitor that holds the
-    // scale's origin, or the desktop's logical resolution the ruler was made with. The font
-    // keeps the logical one.
+    // scale's origin, or the desktop's logical resolution the ruler was made with. Ticks, the
+    // offset and the read-out follow it; the font keeps the logical one.
     double pixelsPerInch() const { return m_measuringPixelsPerInch; }
     void setPixelsPerInch(double value);
 
@@ -59,6 +60,8 @@ public:
     void setWidthProperty(int w) { resize(w, height()); }
     void setHeightProperty(int h) { resize(width(), h); }
 
+    // The scale as it is drawn now: properties, size and both resolutions.
+    zvscale::Scale scale() const;
     // Draws the whole scale on a canvas of this control's size.
     void Paint(TCanvas &canvas) const;
 
@@ -85,7 +88,7 @@ protected:
 private:
     void Invalidate();
 
-    int m_pixelsPerInch; // the desktop's logical resolution
+    int m_logicalPixelsPerInch;
     double m_measuringPixelsPerInch;
     TPositionH m_positionH = TPositionH::alhNone;
     TPositionV m_positionV = TPositionV::alvNone;

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ruler/scalelayout.h"
+#include "support/recordingcanvas.h"
+
+#include <QString>
+
+// A font of fixed widths, so that the scale's layout is tested without a font engine, and
+// scales in the ruler's six states by name.
+namespace zvtest {
+
+// 6 pixels a character; the glyphs stand from 1 pixel in, in rows 3 to 10 of the cell. An
+// overhang lets the last glyph reach past the advance, as italics do, and the extent with it.
+constexpr int FixedCharWidth = 6;
+zvscale::TextBox fixedTextBox(QStringView text, int overhang = 0);
+
+class FixedMetrics : public zvscale::TextMetrics
+{
+public:
+    explicit FixedMetrics(int fontHeight = -11, int overhang = 0)
+        : m_fontHeight(fontHeight), m_overhang(overhang)
+    {}
+    int fontHeight() const override { return m_fontHeight; }
+    zvscale::TextBox measure(QStringView text) override { return fixedTextBox(text, m_overhang); }
+
+private:
+    int m_fontHeight;
+    int m_overhang;
+};
+
+// The same font on a recording canvas, set up with the given height.
+class FixedCanvas : public RecordingCanvas
+{
+public:
+    FixedCanvas(int fontHeight, int overhang);
+    int textExtent(QStringView text) override { return fixedTextBox(text, m_overhang).extent; }
+    QRect textInk(QStringView text) override { return fixedTextBox(text, m_overhang).ink; }
+
+private:
+    int m_overhang;
+};
+
+// A scale at the given measuring resolution in one of the states "H-bottom", "H-top", "H-none",
+// "V-right", "V-left", "V-none"; `length` along the axis, `cross` across it.
+zvscale::Scale scaleInState(TUnits units, const QString &state, int length, int cross = 27,
+                            double pixelsPerInch = 96);
+
+} // namespace zvtest

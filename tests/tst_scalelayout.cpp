@@ -1,0 +1,371 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ruler/scalelayout.h"
+#include "support/scalefixture.h"
+#include "testsupport.h"
+
+#include <limits>
+
+// The scale's layout as data: ticks, labels, their anchors and ink, with a font of fixed widths.
+class TestScaleLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tickPositions_data();
+    void tickPositions();
+    void tickLengths_data();
+    void tickLengths();
+    void tickLines_data();
+    void tickLines();
+    void counts_data();
+    void counts();
+    void labelAnchors_data();
+    void labelAnchors();
+    void hundredsAndInk();
+    void farEdge_data();
+    void farEdge();
+    void labelText();
+};
+
+namespace {
+using zvscale::Scale;
+using zvscale::ScaleLayout;
+using zvtest::FixedMetrics;
+using zvtest::scaleInState;
+
+constexpr int Far = 1 << 30; // where coordinates are clamped
+
+ScaleLayout layoutOf(const Scale &scale, int fontHeight = -11, int overhang = 0)
+{
+    FixedMetrics metrics(fontHeight, overhang);
+    return zvscale::layoutScale(scale, metrics);
+}
+
+const zvscale::Label *labelWithText(const ScaleLayout &layout, const QString &text)
+{
+    for (const zvscale::Label &label : layout.labels)
+        if (label.text.view() == text)
+            return &label;
+    return nullptr;
+}
+} // namespace
+
+void TestScaleLayout::tickPositions_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<double>("ppi");
+    QTest::addColumn<int>("offsetUnit");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QList<int>>("indices");
+    QTest::addColumn<QList<int>>("positions");
+    const int cm = int(TUnits::unCM), inch = int(TUnits::unInches), pix = int(TUnits::unPixel),
+              pica = int(TUnits::unPica);
+    const int px = int(TOffsetUnits::unOnePixel), mm10 = int(TOffsetUnits::unMM10);
+    const QList<int> first11{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+
+    QTest::newRow("cm at 96, worked example")
+        << cm << 96.0 << px << 0 << first11 << QList<int>{0, 4, 8, 11, 15, 19, 23, 26, 30, 34, 38};
+    QTest::newRow("inch at 96: every 6")
+        << inch << 96.0 << px << 0 << QList<int>{1, 2, 16, 32} << QList<int>{6, 12, 96, 192};
+    QTest::newRow("pixel at 192 ignores the resolution")
+        << pix << 192.0 << px << 0 << QList<int>{1, 2, 20} << QList<int>{5, 10, 100};
+    QTest::newRow("pica at 96, worked example")
+        << pica << 96.0 << px << 0 << first11
+        << QList<int>{0, 3, 7, 10, 13, 17, 20, 23, 27, 30, 33};
+    QTest::newRow("inch at 120: halves to even") << inch << 120.0 << px << 0 << first11.mid(0, 9)
+                                                 << QList<int>{0, 8, 15, 22, 30, 38, 45, 52, 60};
+    QTest::newRow("inch at 120, offset added before rounding")
+        << inch << 120.0 << px << 1 << first11.mid(0, 6) << QList<int>{1, 8, 16, 24, 31, 38};
+    QTest::newRow("pica at 120: the position accumulates")
+        << pica << 120.0 << px << 0 << QList<int>{27, 45} << QList<int>{113, 187};
+    QTest::newRow("inch at 144") << inch << 144.0 << px << 0 << QList<int>{1, 16}
+                                 << QList<int>{9, 144};
+    QTest::newRow("cm at 192") << cm << 192.0 << px << 0 << QList<int>{1, 2, 3, 4, 5, 10}
+                               << QList<int>{8, 15, 23, 30, 38, 76};
+    QTest::newRow("inch at a calibrated 95.54")
+        << inch << 95.54 << px << 0 << QList<int>{1, 2, 3, 16} << QList<int>{6, 12, 18, 96};
+    QTest::newRow("inch at 95.54, offset 254 tenths of a mm")
+        << inch << 95.54 << mm10 << 254 << QList<int>{0, 16} << QList<int>{96, 192};
+    QTest::newRow("pixel, offset -100: index 20 at the edge")
+        << pix << 96.0 << px << -100 << QList<int>{0, 20, 84} << QList<int>{-100, 0, 320};
+    QTest::newRow("pixel, largest offset: clamped")
+        << pix << 96.0 << px << hi << QList<int>{0, 84} << QList<int>{Far, Far};
+    QTest::newRow("pixel, smallest offset: clamped")
+        << pix << 96.0 << px << lo << QList<int>{0, 84} << QList<int>{-Far, -Far};
+    QTest::newRow("cm, largest offset in tenths of a mm at 120")
+        << cm << 120.0 << mm10 << hi << QList<int>{0, 10} << QList<int>{1014559203, 1014559250};
+}
+
+void TestScaleLayout::tickPositions()
+{
+    QFETCH(int, units);
+    QFETCH(double, ppi);
+    QFETCH(int, offsetUnit);
+    QFETCH(int, offset);
+    QFETCH(QList<int>, indices);
+    Scale scale = scaleInState(TUnits(units), QStringLiteral("H-bottom"), 422, 27, ppi);
+    scale.offsetUnit = TOffsetUnits(offsetUnit);
+    scale.offset = offset;
+    const ScaleLayout layout = layoutOf(scale);
+    QList<int> positions;
+    for (int i : indices)
+        positions.append(i < int(layout.ticks.size()) ? layout.ticks[size_t(i)].position : -1);
+    QTEST(positions, "positions");
+}
+
+void TestScaleLayout::tickLengths_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("cross");
+    QTest::addColumn<QList<int>>("lengths"); // indices 0 to 20
+    QTest::newRow("cm, 27 across")
+        << int(TUnits::unCM) << 27 << QList<int>{20, 10, 10, 10, 10, 15, 10, 10, 10, 10, 20,
+                                                 10, 10, 10, 10, 15, 10, 10, 10, 10, 20};
+    QTest::newRow("inch, 27 across")
+        << int(TUnits::unInches) << 27
+        << QList<int>{20, 5, 10, 5, 10, 5, 10, 5, 15, 5, 10, 5, 10, 5, 10, 5, 20, 5, 10, 5, 10};
+    QTest::newRow("pixel, 27 across")
+        << int(TUnits::unPixel) << 27 << QList<int>{20, 10, 10, 10, 10, 10, 10, 10, 10, 10, 15,
+                                                    10, 10, 10, 10, 10, 10, 10, 10, 10, 20};
+    QTest::newRow("pica, 54 across")
+        << int(TUnits::unPica) << 54 << QList<int>{40, 10, 10, 10, 10, 20, 10, 10, 10, 10, 30,
+                                                   10, 10, 10, 10, 20, 10, 10, 10, 10, 40};
+    QTest::newRow("below 5 across: all zero") << int(TUnits::unPica) << 4 << QList<int>(21, 0);
+}
+
+void TestScaleLayout::tickLengths()
+{
+    QFETCH(int, units);
+    QFETCH(int, cross);
+    for (const QString &state : QStringList{"H-bottom", "V-left"}) {
+        const ScaleLayout layout = layoutOf(scaleInState(TUnits(units), state, 422, cross));
+        QList<int> lengths;
+        for (int i = 0; i <= 20; ++i)
+            lengths.append(layout.ticks[size_t(i)].length);
+        QTEST(lengths, "lengths");
+    }
+}
+
+void TestScaleLayout::tickLines_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QLine>("line"); // index 20 of the pixel scale: at 100, 20 long
+    QTest::newRow("H-bottom: from the bottom edge") << "H-bottom" << QLine(100, 27, 100, 7);
+    QTest::newRow("H-top: from the top edge") << "H-top" << QLine(100, 0, 100, 20);
+    QTest::newRow("H-none: as H-top") << "H-none" << QLine(100, 0, 100, 20);
+    QTest::newRow("V-right: from the right edge") << "V-right" << QLine(27, 100, 7, 100);
+    QTest::newRow("V-left: from the left edge") << "V-left" << QLine(0, 100, 20, 100);
+    QTest::newRow("V-none: as V-left") << "V-none" << QLine(0, 100, 20, 100);
+}
+
+void TestScaleLayout::tickLines()
+{
+    QFETCH(QString, state);
+    const ScaleLayout layout = layoutOf(scaleInState(TUnits::unPixel, state, 422));
+    QCOMPARE(layout.ticks[20], (zvscale::Tick{100, 20}));
+    QTEST(layout.line(layout.ticks[20]), "line");
+}
+
+void TestScaleLayout::counts_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<double>("ppi");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QStringList>("texts"); // caption, first number, last number
+    const int cm = int(TUnits::unCM), inch = int(TUnits::unInches), pix = int(TUnits::unPixel),
+              pica = int(TUnits::unPica);
+    QTest::newRow("cm at 96, 422 long")
+        << cm << "H-bottom" << 96.0 << 422 << 112 << QStringList{"cm", "1", "11"};
+    QTest::newRow("inch at 96, 422 long")
+        << inch << "H-top" << 96.0 << 422 << 71 << QStringList{"Inch", "1", "4"};
+    QTest::newRow("pixel at 96, 422 long: 85 ticks")
+        << pix << "H-bottom" << 96.0 << 422 << 85 << QStringList{"pix", "1", "4"};
+    QTest::newRow("pica at 96, 422 long")
+        << pica << "V-right" << 96.0 << 422 << 127 << QStringList{"pica", "1", "6"};
+    QTest::newRow("pixel, 100 long: no 100")
+        << pix << "H-bottom" << 96.0 << 100 << 20 << QStringList{"pix"};
+    QTest::newRow("pixel, 101 long: the 100 at 100")
+        << pix << "H-bottom" << 96.0 << 101 << 21 << QStringList{"pix", "1"};
+    QTest::newRow("pixel, 1001 long: index 200 reads 10")
+        << pix << "V-left" << 96.0 << 1001 << 201 << QStringList{"pix", "1", "10"};
+    QTest::newRow("cm at 96, 1080 high")
+        << cm << "V-right" << 96.0 << 1080 << 286 << QStringList{"cm", "1", "28"};
+    QTest::newRow("inch at 192, 1920 long: 1920 itself is no tick")
+        << inch << "H-bottom" << 192.0 << 1920 << 160 << QStringList{"Inch", "1", "9"};
+    QTest::newRow("pica at a calibrated 95.54")
+        << pica << "H-bottom" << 95.54 << 1000 << 302 << QStringList{"pica", "1", "15"};
+    QTest::newRow("1 long: one tick and the caption")
+        << pix << "H-bottom" << 96.0 << 1 << 1 << QStringList{"pix"};
+    QTest::newRow("0 long: nothing") << cm << "V-left" << 96.0 << 0 << 0 << QStringList{};
+}
+
+void TestScaleLayout::counts()
+{
+    QFETCH(int, units);
+    QFETCH(QString, state);
+    QFETCH(double, ppi);
+    QFETCH(int, length);
+    QFETCH(QStringList, texts);
+    const ScaleLayout layout = layoutOf(scaleInState(TUnits(units), state, length, 27, ppi));
+    QTEST(int(layout.ticks.size()), "ticks");
+    const int major = zvscale::scaleTable(TUnits(units), ppi).majorPeriod;
+    QStringList got;
+    for (size_t i = 0; i < layout.labels.size(); ++i) {
+        const zvscale::Label &label = layout.labels[i];
+        // The caption first, then a number on every major tick and nowhere else.
+        QCOMPARE(label.tick, i == 0 ? size_t(0) : i * size_t(major));
+        QCOMPARE(label.isCaption(), i == 0);
+        if (i < 2 || i + 1 == layout.labels.size())
+            got.append(label.text.toString());
+    }
+    QCOMPARE(layout.labels.size(),
+             layout.ticks.empty() ? 0 : (layout.ticks.size() - 1) / major + 1);
+    QCOMPARE(got, texts);
+}
+
+void TestScaleLayout::labelAnchors_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("fontHeight");
+    QTest::addColumn<int>("logicalPpi");
+    QTest::addColumn<QPoint>("number");  // "1" of the inch scale, its tick at 96, 20 long
+    QTest::addColumn<QPoint>("caption"); // "Inch", 24 wide
+    QTest::newRow("H-bottom: FH div 2 above the tick end")
+        << "H-bottom" << -11 << 96 << QPoint(98, 2) << QPoint(2, 2);
+    QTest::newRow("H-top: FH / 1.5 to nearest")
+        << "H-top" << -11 << 96 << QPoint(98, 13) << QPoint(2, 13);
+    QTest::newRow("H-none: as H-top") << "H-none" << -11 << 96 << QPoint(98, 13) << QPoint(2, 13);
+    QTest::newRow("V-right: caption one font height lower, kept inside")
+        << "V-right" << -11 << 96 << QPoint(7, 82) << QPoint(3, -3);
+    QTest::newRow("V-left: 6 before the tick end")
+        << "V-left" << -11 << 96 << QPoint(14, 82) << QPoint(3, -3);
+    QTest::newRow("V-none: as V-left") << "V-none" << -11 << 96 << QPoint(14, 82) << QPoint(3, -3);
+    QTest::newRow("H-bottom, positive FH: below the tick end")
+        << "H-bottom" << 11 << 96 << QPoint(98, 12) << QPoint(2, 12);
+    QTest::newRow("H-top, positive FH") << "H-top" << 11 << 96 << QPoint(98, 27) << QPoint(2, 27);
+    QTest::newRow("V-right, positive FH")
+        << "V-right" << 11 << 96 << QPoint(7, 110) << QPoint(3, 3);
+    QTest::newRow("H-bottom, FH -16 truncates")
+        << "H-bottom" << -16 << 96 << QPoint(98, -1) << QPoint(2, -1);
+    QTest::newRow("H-top, FH -16 rounds to -11")
+        << "H-top" << -16 << 96 << QPoint(98, 9) << QPoint(2, 9);
+    QTest::newRow("V-right, FH -16: -208 div 10 is -20")
+        << "V-right" << -16 << 96 << QPoint(7, 76) << QPoint(3, -4);
+    QTest::newRow("H-bottom at 120 logical: gap 2.5 up to 3")
+        << "H-bottom" << -11 << 120 << QPoint(99, 2) << QPoint(3, 2);
+    QTest::newRow("H-bottom at 192 logical: gap 4")
+        << "H-bottom" << -11 << 192 << QPoint(100, 2) << QPoint(4, 2);
+    QTest::newRow("V-left at 120 logical: 7.5 up to 8")
+        << "V-left" << -11 << 120 << QPoint(12, 82) << QPoint(3, -3);
+    QTest::newRow("V-left at 192 logical: 12")
+        << "V-left" << -11 << 192 << QPoint(8, 82) << QPoint(3, -3);
+}
+
+void TestScaleLayout::labelAnchors()
+{
+    QFETCH(QString, state);
+    QFETCH(int, fontHeight);
+    QFETCH(int, logicalPpi);
+    Scale scale = scaleInState(TUnits::unInches, state, 422);
+    scale.logicalPixelsPerInch = logicalPpi; // the ticks keep measuring at 96
+    const ScaleLayout layout = layoutOf(scale, fontHeight);
+    QCOMPARE(layout.ticks[16].position, 96);
+    QCOMPARE(layout.labels[0].text.toString(), QStringLiteral("Inch"));
+    QTEST(layout.labels[0].anchor, "caption");
+    QCOMPARE(layout.labels[1].tick, size_t(16));
+    QCOMPARE(layout.labels[1].text.toString(), QStringLiteral("1"));
+    QTEST(layout.labels[1].anchor, "number");
+}
+
+void TestScaleLayout::hundredsAndInk()
+{
+    // Pixels: "1" at (102, 2), "00" where its pen stops; ink spans both in ruler coordinates.
+    const ScaleLayout pixel =
+        layoutOf(scaleInState(TUnits::unPixel, QStringLiteral("H-bottom"), 422));
+    const zvscale::Label &hundred = pixel.labels[1];
+    QVERIFY(hundred.hundreds);
+    QCOMPARE(hundred.anchor, QPoint(102, 2));
+    QCOMPARE(hundred.suffixAnchor, QPoint(108, 2));
+    QCOMPARE(hundred.advance, 18);
+    QCOMPARE(hundred.ink, QRect(103, 5, 16, 8));
+    QCOMPARE(pixel.labels[0].ink, QRect(3, 5, 16, 8)); // "pix" at (2, 2)
+    QVERIFY(!pixel.labels[0].hundreds);
+
+    // Centimetres: no "00"; "10" is two characters.
+    const ScaleLayout cm = layoutOf(scaleInState(TUnits::unCM, QStringLiteral("V-right"), 422));
+    const zvscale::Label *ten = labelWithText(cm, QStringLiteral("10"));
+    QVERIFY(ten);
+    QVERIFY(!ten->hundreds);
+    QCOMPARE(ten->advance, 12);
+    QCOMPARE(ten->anchor, QPoint(7, 378 - 14));
+    QCOMPARE(ten->ink, QRect(8, 367, 10, 8));
+}
+
+void TestScaleLayout::farEdge_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("overhang");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("x");
+    const int cm = int(TUnits::unCM), pix = int(TUnits::unPixel);
+    QTest::newRow("along: last number past the end ends there")
+        << cm << "H-bottom" << 422 << 0 << 0 << "11" << 410;
+    QTest::newRow("along: its ink past the advance counts")
+        << cm << "H-bottom" << 422 << 0 << 4 << "11" << 406;
+    QTest::newRow("along: a number whose tick is at the end itself stays")
+        << pix << "H-bottom" << 422 << 322 << 0 << "1" << 424;
+    QTest::newRow("along: a number whose tick is past the end stays")
+        << pix << "H-bottom" << 422 << 410 << 0 << "1" << 512;
+    QTest::newRow("along: the caption near the end moves back")
+        << pix << "H-top" << 422 << 410 << 0 << "pix" << 404;
+    QTest::newRow("along: caption of a tick inside, ruler too short")
+        << pix << "H-bottom" << 10 << 0 << 0 << "pix" << -8;
+    QTest::newRow("along: caption of a tick before the leading edge stays")
+        << pix << "H-bottom" << 10 << -1 << 0 << "pix" << 1;
+    QTest::newRow("across: 100 fits from the tick end")
+        << pix << "V-right" << 422 << 0 << 0 << "1" << 7;
+    QTest::newRow("across: the 00's overhang pushes it in")
+        << pix << "V-right" << 422 << 0 << 4 << "1" << 5;
+    QTest::newRow("across: 1000 ends at the edge")
+        << pix << "V-right" << 1001 << 0 << 0 << "10" << 3;
+    QTest::newRow("across: ticks past the far end too")
+        << pix << "V-left" << 422 << 1000 << 0 << "1" << 9;
+    QTest::newRow("across: caption with ticks on the left")
+        << pix << "V-left" << 422 << 0 << 0 << "pix" << 9;
+}
+
+void TestScaleLayout::farEdge()
+{
+    QFETCH(int, units);
+    QFETCH(QString, state);
+    QFETCH(int, length);
+    QFETCH(int, offset);
+    QFETCH(int, overhang);
+    QFETCH(QString, text);
+    Scale scale = scaleInState(TUnits(units), state, length);
+    scale.offset = offset;
+    const ScaleLayout layout = layoutOf(scale, -11, overhang);
+    const zvscale::Label *label = labelWithText(layout, text);
+    QVERIFY(label);
+    QTEST(label->anchor.x(), "x");
+}
+
+void TestScaleLayout::labelText()
+{
+    QCOMPARE(zvscale::LabelText(std::uint64_t(0)).toString(), QStringLiteral("0"));
+    QCOMPARE(zvscale::LabelText(std::uint64_t(1900)).toString(), QStringLiteral("1900"));
+    QCOMPARE(zvscale::LabelText(std::numeric_limits<std::uint64_t>::max()).toString(),
+             QStringLiteral("18446744073709551615"));
+    QCOMPARE(zvscale::LabelText("pica").toString(), QStringLiteral("pica"));
+    QCOMPARE(int(zvscale::LabelText("123456789012345678901234").view().size()),
+             int(zvscale::LabelText::Capacity));
+}
+
+ZV_TEST_MAIN(TestScaleLayout)
+#include "tst_scalelayout.moc"
