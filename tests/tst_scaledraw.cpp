@@ -142,16 +142,16 @@ QList<Scale> variations(TUnits units, const QString &state, int length,
     const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
     QList<Scale> out;
     for (const double ppi : resolutions) {
-        for (const auto [unit, offset] : {std::pair{TOffsetUnits::unOnePixel, 0},
-                                          {TOffsetUnits::unOnePixel, -100},
-                                          {TOffsetUnits::unOnePixel, 37},
-                                          {TOffsetUnits::unOnePixel, 1000},
-                                          {TOffsetUnits::unOnePixel, hi},
-                                          {TOffsetUnits::unOnePixel, lo},
-                                          {TOffsetUnits::unMM10, 37},
-                                          {TOffsetUnits::unInch128, -6},
-                                          {TOffsetUnits::unOnePica, hi},
-                                          {TOffsetUnits::unMM10, lo}}) {
+        for (const auto &[unit, offset] : {std::pair{TOffsetUnits::unOnePixel, 0},
+                                           {TOffsetUnits::unOnePixel, -100},
+                                           {TOffsetUnits::unOnePixel, 37},
+                                           {TOffsetUnits::unOnePixel, 1000},
+                                           {TOffsetUnits::unOnePixel, hi},
+                                           {TOffsetUnits::unOnePixel, lo},
+                                           {TOffsetUnits::unMM10, 37},
+                                           {TOffsetUnits::unInch128, -6},
+                                           {TOffsetUnits::unOnePica, hi},
+                                           {TOffsetUnits::unMM10, lo}}) {
             Scale scale = scaleInState(units, state, length, 27 * int(ppi) / 96, ppi);
             scale.offset = offset;
             scale.offsetUnit = unit;
@@ -195,7 +195,8 @@ void TestScaleDraw::drawingEqualsFormerPaint()
     QFETCH(int, units);
     QFETCH(QString, state);
     for (const Scale &scale : variations(TUnits(units), state, 300)) {
-        for (const auto [fontHeight, overhang] : {std::pair{-11, 0}, {11, 0}, {-16, 3}, {-11, 3}}) {
+        for (const auto &[fontHeight, overhang] :
+             {std::pair{-11, 0}, {11, 0}, {-16, 3}, {-11, 3}}) {
             FixedCanvas before(fontHeight, overhang);
             formerPaint(before, scale);
             FixedCanvas now(fontHeight, overhang);
