@@ -3,7 +3,7 @@
 #include "dialogs/colordialog.h"
 #include "formlookup.h"
 #include "platform/actions.h"
-#include "platform/sizerequests.h"
+#include "platform/requestedgeometry.h"
 #include "testsupport.h"
 
 #include <QApplication>

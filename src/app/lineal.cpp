@@ -176,9 +176,16 @@ void TFormLineal::FormResize()
     if (m_outer.keepsSystemSize())
         return;
     if (vertical())
-        setFormWidth(scaled(framed() ? FramedVerticalWidth : Thickness));
+        setFormWidth(thickness());
     else
-        setFormHeight(scaled(framed() ? FramedHorizontalHeight : Thickness));
+        setFormHeight(thickness());
+}
+
+int TFormLineal::thickness() const
+{
+    if (vertical())
+        return scaled(framed() ? FramedVerticalWidth : Thickness);
+    return scaled(framed() ? FramedHorizontalHeight : Thickness);
 }
 
 void TFormLineal::UpdateUnitChecks()
@@ -351,38 +358,52 @@ void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
 {
     if (!buttons.testFlag(Qt::LeftButton))
         return;
-    // Worked out from the global pointer: moves the window system has not carried out yet
-    // cannot count twice, so the pressed point stays under the pointer at any speed.
+    // Worked out from the global pointer and the place asked for, never from the place the
+    // window system reports: under a window manager that answers late, and a move computed from
+    // it would count a move twice or snap from a place the window no longer has.
     const QMargins m = m_outer.margins();
-    m_outer.moveTo(globalPos - zvXYRul1->pos() - QPoint(m.left(), m.top()) - m_dragAnchor);
-
+    const QPoint corner = globalPos - zvXYRul1->pos() - QPoint(m.left(), m.top()) - m_dragAnchor;
     const int snapThreshold = scaled(SnapThreshold);
-    if (formTop() < -snapThreshold) {
-        item(Command::Vertikal)->setChecked(true);
-        VertikalClick();
-        setFormTop(0);
-        setFormLeft(0);
-        setFormWidth(m_desktop().width());
-    }
-    if (formLeft() < -snapThreshold) {
-        item(Command::Vertikal)->setChecked(false);
-        VertikalClick();
-        setFormTop(0);
-        setFormLeft(0);
-        setFormHeight(m_desktop().height());
-    }
+    // Past both edges at once, the top wins.
+    if (corner.y() < -snapThreshold)
+        snap(Qt::Horizontal);
+    else if (corner.x() < -snapThreshold)
+        snap(Qt::Vertical);
+    else
+        m_outer.moveTo(corner);
+}
+
+void TFormLineal::snap(Qt::Orientation orientation)
+{
+    // What the vertical command makes of the ruler, then the corner and the desktop's length,
+    // asked for in one request.
+    const bool horizontal = orientation == Qt::Horizontal;
+    item(Command::Vertikal)->setChecked(!horizontal);
+    if (horizontal)
+        zvXYRul1->setPositionH(TPositionH::alhBottom);
+    else
+        zvXYRul1->setPositionV(TPositionV::alvRight);
+    const QRect desktop = m_desktop();
+    // A maximised window keeps the thickness the window system gave it.
+    const bool keep = m_outer.keepsSystemSize();
+    m_outer.setRect(horizontal ? QRect(0, 0, desktop.width(), keep ? formHeight() : thickness())
+                               : QRect(0, 0, keep ? formWidth() : thickness(), desktop.height()));
+    m_lengthGrip->place();
+    m_messlinie->clearMarker();
 }
 
 void TFormLineal::resizeEvent(QResizeEvent *event)
 {
-    if (!m_outer.takeResize(*event))
+    if (!m_outer.takeReport(*event))
         return;
     fitRuler();
     FormResize();
 }
 
-void TFormLineal::moveEvent(QMoveEvent *)
+void TFormLineal::moveEvent(QMoveEvent *event)
 {
+    if (!m_outer.takeReport(*event))
+        return;
     // The outer thickness must hold with the frame's real margins, which a window manager
     // makes known only once it has framed the window.
     if (m_outer.marginsChanged())

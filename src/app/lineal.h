@@ -136,6 +136,10 @@ private:
     // Reads the stored settings while the window is made; they are written when it closes.
     void restoreSettings(const QString &settingsFile);
     void fitRuler();
+    // The outer size across the ruler that the size rule gives.
+    int thickness() const;
+    // The drag past the top (horizontal) or left (vertical) edge.
+    void snap(Qt::Orientation orientation);
     void keepUsableLength();
     // A length given in pixels at 96 pixels per inch, at the desktop's resolution.
     int scaled(int length96) const { return zvscreen::scaledLength(length96, m_pixelsPerInch); }

@@ -3,7 +3,7 @@
 
 #include "platform/windowframe.h"
 
-#include <QResizeEvent>
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -56,20 +56,20 @@ QMargins OuterGeometry::margins() const
 void OuterGeometry::setLeft(int left)
 {
     if (left != this->left())
-        m_window.move(left, top());
+        moveTo(QPoint(left, top()));
 }
 
 void OuterGeometry::setTop(int top)
 {
     if (top != this->top())
-        m_window.move(left(), top);
+        moveTo(QPoint(left(), top));
 }
 
 void OuterGeometry::setWidth(int width)
 {
     const int client = zvwindow::clientSize(QSize(width, 1), margins()).width();
     if (client != m_window.width()) {
-        m_window.resize(client, m_window.height());
+        request(QRect(m_window.geometry().topLeft(), QSize(client, m_window.height())));
         m_fit();
     }
 }
@@ -78,7 +78,7 @@ void OuterGeometry::setHeight(int height)
 {
     const int client = zvwindow::clientSize(QSize(1, height), margins()).height();
     if (client != m_window.height()) {
-        m_window.resize(m_window.width(), client);
+        request(QRect(m_window.geometry().topLeft(), QSize(m_window.width(), client)));
         m_fit();
     }
 }
@@ -87,7 +87,28 @@ void OuterGeometry::moveTo(QPoint corner)
 {
     m_pendingOuter.reset();
     if (corner != rect().topLeft())
-        m_window.move(corner);
+        request(m_window.geometry().translated(corner - rect().topLeft()));
+}
+
+void OuterGeometry::setRect(const QRect &outer)
+{
+    m_pendingOuter.reset();
+    apply(outer);
+}
+
+void OuterGeometry::request(const QRect &client)
+{
+    const qint64 now = m_clock.elapsed();
+    if (client == m_window.geometry()) {
+        // Qt takes a late answer for the window's geometry and then skips a request for what it
+        // believes is there already; the window manager would leave the window at the place
+        // asked for last. A step aside makes the request go out.
+        const std::optional<QRect> latest = m_requests.latest(now);
+        if (!m_window.isVisible() || !latest || *latest == client)
+            return;
+        m_window.setGeometry(client.translated(1, 0));
+    }
+    m_window.setGeometry(client);
 }
 
 bool OuterGeometry::stayOnTop() const
@@ -154,9 +175,10 @@ void OuterGeometry::checkMargins()
 
 void OuterGeometry::apply(const QRect &outer)
 {
-    m_window.resize(zvwindow::clientSize(outer.size(), margins()));
+    const QMargins m = margins();
+    request(
+        QRect(outer.topLeft() + QPoint(m.left(), m.top()), zvwindow::clientSize(outer.size(), m)));
     m_fit();
-    m_window.move(outer.topLeft());
 }
 
 bool OuterGeometry::keepsSystemSize() const
@@ -170,19 +192,19 @@ bool OuterGeometry::keepsSystemSize() const
     return width() >= available.width() && height() >= available.height();
 }
 
-bool OuterGeometry::takeResize(const QResizeEvent &event)
+bool OuterGeometry::takeReport(const QEvent &event)
 {
-    // Qt sizes the widget from the window's latest known geometry, which is not always the
-    // event's size: the widget's size is the one to look at.
+    // Qt gives the widget the window's latest known geometry, which is not always the event's:
+    // the widget's own is the one to look at.
+    const QRect client = m_window.geometry();
     if (!event.spontaneous()) {
         if (m_window.isVisible())
-            m_sizeRequests.requested(m_window.size(), m_clock.elapsed());
+            m_requests.requested(client, m_clock.elapsed());
         return true;
     }
-    if (const std::optional<QSize> latest =
-            m_sizeRequests.staleReport(m_window.size(), m_clock.elapsed())) {
-        // A length of 27 taken from such a report would stay for good.
-        m_window.resize(*latest);
+    if (const std::optional<QRect> latest = m_requests.staleReport(client, m_clock.elapsed())) {
+        // A length of 27 or a place past the edge taken from such a report would stay for good.
+        m_window.setGeometry(*latest);
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/sizerequests.h"
+#include "platform/requestedgeometry.h"
 
 #include <functional>
 #include <optional>
@@ -11,7 +11,7 @@
 #include <QRect>
 #include <QTimer>
 
-class QResizeEvent;
+class QEvent;
 class QWidget;
 
 // The ruler window's outer place and size: what the user sees, frame included. Qt places the
@@ -39,6 +39,8 @@ public:
     void setHeight(int height);
     // Puts the outer corner there at once; a place still waiting for a frame change is dropped.
     void moveTo(QPoint corner);
+    // Place and size in one request, so a window manager has one thing to answer.
+    void setRect(const QRect &outer);
 
     bool framed() const { return m_framed; }
     bool stayOnTop() const;
@@ -51,9 +53,10 @@ public:
     // nothing maximises it, and it stays a ruler.
     bool keepsSystemSize() const;
 
-    // For the window's resize event: false when the window system reports a size asked for
-    // before the latest one, which is then asked for again; such a report must not be worked on.
-    bool takeResize(const QResizeEvent &event);
+    // For the window's move and resize events: false when the window system reports a place or
+    // size asked for before the latest one, which is then asked for again; such a report must not
+    // be worked on.
+    bool takeReport(const QEvent &event);
     // For the window's move event: true once when the frame's margins became known or changed.
     bool marginsChanged();
 
@@ -61,6 +64,8 @@ private:
     void applyFlags();
     void keep(const QRect &outer);
     void apply(const QRect &outer);
+    // Asks for a client rectangle, also where Qt already believes the window has it.
+    void request(const QRect &client);
     void checkMargins();
 
     QWidget &m_window;
@@ -73,5 +78,5 @@ private:
     int m_marginChecks = 0;
     QTimer m_marginWatch;
     QElapsedTimer m_clock;
-    SizeRequests m_sizeRequests;
+    GeometryRequests m_requests; // client rectangles
 };
