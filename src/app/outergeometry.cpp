@@ -2,6 +2,7 @@
 #include "app/outergeometry.h"
 
 #include "platform/windowframe.h"
+#include "platform/x11.h"
 
 #include <QEvent>
 #include <QScreen>
@@ -25,32 +26,45 @@ OuterGeometry::OuterGeometry(QWidget &window, std::function<void()> fit)
 
 int OuterGeometry::left() const
 {
-    return m_window.frameGeometry().x();
+    return rect().x();
 }
 
 int OuterGeometry::top() const
 {
-    return m_window.frameGeometry().y();
+    return rect().y();
 }
 
 int OuterGeometry::width() const
 {
-    return m_window.frameGeometry().width();
+    return rect().width();
 }
 
 int OuterGeometry::height() const
 {
-    return m_window.frameGeometry().height();
+    return rect().height();
 }
 
 QRect OuterGeometry::rect() const
 {
-    return m_window.frameGeometry();
+    return m_window.geometry().marginsAdded(margins());
 }
 
 QMargins OuterGeometry::margins() const
 {
-    return zvwindow::frameMargins(m_window);
+    // Qt learns a frame put on or taken off in place late, or not at all: the window manager's
+    // own report wins where it gives one.
+    return m_reportedFrame ? *m_reportedFrame : zvwindow::frameMargins(m_window);
+}
+
+void OuterGeometry::refreshFrame()
+{
+    if (!m_windowManager) {
+        if (!m_window.testAttribute(Qt::WA_WState_Created))
+            return;
+        m_windowManager = zvx11::windowManagerRunning();
+    }
+    if (*m_windowManager)
+        m_reportedFrame = zvx11::frameExtents(m_window.winId());
 }
 
 void OuterGeometry::setLeft(int left)
@@ -86,6 +100,7 @@ void OuterGeometry::setHeight(int height)
 void OuterGeometry::moveTo(QPoint corner)
 {
     m_pendingOuter.reset();
+    m_clientAnchor.reset();
     if (corner != rect().topLeft())
         request(m_window.geometry().translated(corner - rect().topLeft()));
 }
@@ -93,6 +108,7 @@ void OuterGeometry::moveTo(QPoint corner)
 void OuterGeometry::setRect(const QRect &outer)
 {
     m_pendingOuter.reset();
+    m_clientAnchor.reset();
     apply(outer);
 }
 
@@ -118,9 +134,17 @@ bool OuterGeometry::stayOnTop() const
 
 void OuterGeometry::setFramed(bool framed, const QRect &outer)
 {
+    const QPoint client = m_window.geometry().topLeft();
+    refreshFrame();
+    const std::optional<QMargins> frameBefore = m_reportedFrame;
     m_framed = framed;
     applyFlags();
-    keep(outer);
+    if (m_windowManager.value_or(false))
+        // Its frame is known only once it has framed (or unframed) the window, and Qt learns it
+        // later still: the place and the thickness wait for the window manager's report.
+        watchReportedFrame(outer, client, frameBefore);
+    else
+        keep(outer);
 }
 
 void OuterGeometry::setStayOnTop(bool stayOnTop)
@@ -152,16 +176,53 @@ void OuterGeometry::keep(const QRect &outer)
 {
     // A window manager frames (or unframes) the window some time later; until then the margins
     // read as before, so the outer rectangle is applied again once they change.
+    watch(outer);
+    apply(outer);
+}
+
+void OuterGeometry::watch(const QRect &outer)
+{
     m_pendingOuter = outer;
+    m_clientAnchor.reset();
     m_marginsBeforeChange = margins();
     m_marginChecks = 0;
-    apply(outer);
     // Reframing moves nothing on the screen, so no event tells when it is done: look.
     m_marginWatch.start();
 }
 
+void OuterGeometry::watchReportedFrame(const QRect &outer, QPoint clientAnchor,
+                                       std::optional<QMargins> frameBefore)
+{
+    watch(outer);
+    m_clientAnchor = clientAnchor;
+    m_extentsBeforeChange = frameBefore;
+}
+
 void OuterGeometry::checkMargins()
 {
+    if (!m_pendingOuter)
+        return m_marginWatch.stop();
+    if (m_clientAnchor) {
+        refreshFrame();
+        const std::optional<QMargins> extents = m_reportedFrame;
+        if (extents != m_extentsBeforeChange) {
+            // The frame the window manager reports: the client area stays on its pixels.
+            m_marginWatch.stop();
+            const QRect outer = *std::exchange(m_pendingOuter, std::nullopt);
+            const QMargins m = extents.value_or(QMargins());
+            request(QRect(*std::exchange(m_clientAnchor, std::nullopt),
+                          zvwindow::clientSize(outer.size(), m)));
+            m_fit();
+            return;
+        }
+        if (++m_marginChecks > MaxMarginChecks) {
+            // It reports no frame: the outer rectangle all the same.
+            m_marginWatch.stop();
+            m_clientAnchor.reset();
+            apply(*std::exchange(m_pendingOuter, std::nullopt));
+        }
+        return;
+    }
     if (!m_pendingOuter || ++m_marginChecks > MaxMarginChecks) {
         m_marginWatch.stop();
         m_pendingOuter.reset();
@@ -202,6 +263,7 @@ bool OuterGeometry::takeReport(const QEvent &event)
             m_requests.requested(client, m_clock.elapsed());
         return true;
     }
+    refreshFrame();
     if (const std::optional<QRect> latest = m_requests.staleReport(client, m_clock.elapsed())) {
         // A length of 27 or a place past the edge taken from such a report would stay for good.
         m_window.setGeometry(*latest);

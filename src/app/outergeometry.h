@@ -44,8 +44,9 @@ public:
 
     bool framed() const { return m_framed; }
     bool stayOnTop() const;
-    // The outer rectangle is kept through the change, also where the window manager frames or
-    // unframes the window only later.
+    // Where a window manager reports its frame, the client area keeps its place, so the scale
+    // stays on its pixels; elsewhere the window takes the outer rectangle. Either holds also
+    // when the window manager frames or unframes the window only later.
     void setFramed(bool framed, const QRect &outer);
     void setStayOnTop(bool stayOnTop);
 
@@ -63,6 +64,12 @@ public:
 private:
     void applyFlags();
     void keep(const QRect &outer);
+    // Waits for the window manager's new frame, then places the window.
+    void watch(const QRect &outer);
+    void watchReportedFrame(const QRect &outer, QPoint clientAnchor,
+                            std::optional<QMargins> frameBefore);
+    // Reads the frame the window manager reports, where one runs.
+    void refreshFrame();
     void apply(const QRect &outer);
     // Asks for a client rectangle, also where Qt already believes the window has it.
     void request(const QRect &client);
@@ -74,6 +81,12 @@ private:
     bool m_stayOnTopWanted = true;
     QMargins m_knownMargins;
     std::optional<QRect> m_pendingOuter;
+    // Where the client stays once the window manager reports its new frame, and the frame it
+    // reported before.
+    std::optional<QPoint> m_clientAnchor;
+    std::optional<QMargins> m_extentsBeforeChange;
+    std::optional<bool> m_windowManager; // asked once the window exists
+    std::optional<QMargins> m_reportedFrame;
     QMargins m_marginsBeforeChange;
     int m_marginChecks = 0;
     QTimer m_marginWatch;
