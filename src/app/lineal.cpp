@@ -248,16 +248,13 @@ void TFormLineal::updateMeasuringResolution()
 void TFormLineal::KalibrierenClick()
 {
     const QPoint origin = zvXYRul1->mapToGlobal(QPoint(0, 0));
-    const std::optional<Monitor> monitor = m_resolution.monitorAt(origin);
+    const std::optional<Monitor> monitor = m_resolution.monitorWithSizeAt(origin);
     if (!monitor)
         return;
+    // The dialog stands on the monitor the ruler stands on: that is the glass the object is
+    // held to.
     TFormKalibrieren dialog(*monitor, m_resolution.logicalPixelsPerInch(),
                             m_calibrations.calibration(monitor->id), this);
-    dialog.adjustSize();
-    // On the monitor the ruler stands on: that is the glass the object is held to.
-    QRect placed(QPoint(0, 0), dialog.frameGeometry().size());
-    placed.moveCenter(monitor->geometry.center());
-    dialog.move(placed.topLeft());
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_calibrations.setCalibration(monitor->id, dialog.calibration());
