@@ -229,7 +229,8 @@ void TestMesslinie::keys_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QRect>("after");
     const int none = Qt::NoModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier,
-              shiftAlt = Qt::ShiftModifier | Qt::AltModifier;
+              shiftAlt = Qt::ShiftModifier | Qt::AltModifier,
+              ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     const QRect h(300, 300, 422, 27);
     const QRect v(300, 100, 27, 422);
     QTest::newRow("left 1") << false << h << int(Qt::Key_Left) << none << h.translated(-1, 0);
@@ -256,6 +257,12 @@ void TestMesslinie::keys_data()
         << false << h << int(Qt::Key_Left) << alt << QRect(300, 300, 421, 27);
     QTest::newRow("shift+alt+right lengthens by 10")
         << false << h << int(Qt::Key_Right) << shiftAlt << QRect(300, 300, 432, 27);
+    QTest::newRow("ctrl+shift+right lengthens by 10 too")
+        << false << h << int(Qt::Key_Right) << ctrlShift << QRect(300, 300, 432, 27);
+    QTest::newRow("ctrl+shift+up across a horizontal ruler: nothing")
+        << false << h << int(Qt::Key_Up) << ctrlShift << h;
+    QTest::newRow("vertical: ctrl+shift+up shortens by 10")
+        << true << v << int(Qt::Key_Up) << ctrlShift << QRect(300, 100, 27, 412);
     QTest::newRow("alt+right beyond the screen's edge")
         << false << QRect(500, 300, 300, 27) << int(Qt::Key_Right) << alt
         << QRect(500, 300, 301, 27);

@@ -72,6 +72,12 @@ const KeyRow Keys[] = {
     {Qt::SHIFT | Qt::ALT | Qt::Key_Right, [](F &f) { f.changeLength(Qt::Horizontal, 10); }},
     {Qt::SHIFT | Qt::ALT | Qt::Key_Up, [](F &f) { f.changeLength(Qt::Vertical, -10); }},
     {Qt::SHIFT | Qt::ALT | Qt::Key_Down, [](F &f) { f.changeLength(Qt::Vertical, 10); }},
+    // The same where the window manager keeps Shift+Alt+arrows for itself (openbox sends the
+    // window to another desktop); no common desktop's default keys take these.
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Left, [](F &f) { f.changeLength(Qt::Horizontal, -10); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Right, [](F &f) { f.changeLength(Qt::Horizontal, 10); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Up, [](F &f) { f.changeLength(Qt::Vertical, -10); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Down, [](F &f) { f.changeLength(Qt::Vertical, 10); }},
     {Qt::SHIFT | Qt::Key_F10, [](F &f) { f.popupAtCorner(); }},
     {Qt::Key_Menu, [](F &f) { f.popupAtCorner(); }},
     {Qt::Key_Escape, [](F &f) { f.messlinie()->clearMarker(); }},
