@@ -94,7 +94,8 @@ void TestMesslinie::offByDefaultCostsNothing()
     QVERIFY(!m->polling());
     QVERIFY(!m_form->ruler()->hasMouseTracking());
     QVERIFY(!m->overlay()->isVisible());
-    // Read-out keys do nothing while it is off.
+    // Read-out keys do nothing while it is off, and its copy entry says so.
+    QVERIFY(!zvtest::item(*m_form, "MesswertKopieren")->menuAction()->isEnabled());
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!m->polling());
     QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 10));
@@ -203,6 +204,12 @@ void TestMesslinie::copiesReading()
     m_pointer = m_form->ruler()->mapToGlobal(QPoint(131, 100));
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3,47 cm"));
+    // The menu entry does the same.
+    QGuiApplication::clipboard()->clear();
+    QAction *entry = zvtest::item(*m_form, "MesswertKopieren")->menuAction();
+    QVERIFY(entry->isEnabled());
+    entry->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3,47 cm"));
     // Ctrl+C is still the pica command.
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier);
@@ -392,7 +399,7 @@ void TestMesslinie::accessibleNames()
         ++entries;
         QVERIFY2(!a->whatsThis().isEmpty(), qPrintable(a->text()));
     }
-    QCOMPARE(entries, 15);
+    QCOMPARE(entries, 16);
     for (int i = 0; i < menu->childCount(); ++i)
         QVERIFY(menu->child(i)->text(QAccessible::Name).isEmpty() ==
                 m_form->popupMenu()->actions().at(i)->isSeparator());

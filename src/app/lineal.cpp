@@ -59,6 +59,7 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
 
     buildCommands();
     buildKeys();
+    item(Command::MesswertKopieren)->menuAction()->setEnabled(false);
     // Goes with the ruler it watches, so no event can reach it after the ruler is gone.
     m_messlinie = new TMesslinie(zvXYRul1, zvXYRul1);
     m_lengthGrip = new TLengthGrip(zvXYRul1, scaled(GripThickness));
@@ -422,6 +423,13 @@ void TFormLineal::MesslinieClick()
     TMenuItem *messlinie = item(Command::Messlinie);
     messlinie->setChecked(!messlinie->checked());
     m_messlinie->setActive(messlinie->checked());
+    // Without the read-out there is nothing to copy.
+    item(Command::MesswertKopieren)->menuAction()->setEnabled(messlinie->checked());
+}
+
+void TFormLineal::MesswertKopierenClick()
+{
+    m_messlinie->copyToClipboard();
 }
 
 void TFormLineal::moveBy(int dx, int dy)

@@ -112,6 +112,7 @@ public:
 
     // Beyond the menu's commands: the pointer read-out, and moving and sizing by the keyboard.
     void MesslinieClick();
+    void MesswertKopierenClick();
     TMesslinie *messlinie() const { return m_messlinie; }
     // Exact moves that never snap.
     void moveBy(int dx, int dy);
