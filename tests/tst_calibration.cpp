@@ -7,20 +7,23 @@
 #include "measure/calibrationstore.h"
 #include "measure/resolutionsource.h"
 #include "platform/canvas.h"
+#include "platform/screen.h"
 #include "ruler/scale.h"
 #include "settings/inifilestore.h"
 #include "support/recordingcanvas.h"
 #include "testsupport.h"
 
+#include <cmath>
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 // Calibration: the arithmetic, the scale at calibrated resolutions, the settings section, the
@@ -39,6 +42,10 @@ private Q_SLOTS:
     void arithmetic();
     void formatting_data();
     void formatting();
+    void barTicks_data();
+    void barTicks();
+    void largestFitting_data();
+    void largestFitting();
     void ticksAtCalibratedResolutions_data();
     void ticksAtCalibratedResolutions();
     void offsetAtCalibratedResolutions_data();
@@ -58,7 +65,11 @@ private Q_SLOTS:
     void dialogKeyboard();
     void dialogMouseDragsTheEnd();
     void dialogReferences();
-    void dialogDiagonalMonitorSizeAndReset();
+    void dialogDiagonalAppliesOnOk_data();
+    void dialogDiagonalAppliesOnOk();
+    void dialogMonitorSizeAndReset();
+    void dialogStaysOnItsMonitor_data();
+    void dialogStaysOnItsMonitor();
 
     void rulerFollowsOriginAcrossMonitors();
     void snapTakesTheResolutionAtTheCorner();
@@ -235,6 +246,93 @@ void TestCalibration::formatting()
 {
     QFETCH(double, ppi);
     QTEST(zvcalib::formatPixelsPerInch(ppi), "text");
+}
+
+void TestCalibration::barTicks_data()
+{
+    using R = zvcalib::Reference;
+    QTest::addColumn<int>("reference");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QList<int>>("whole"); // where the numbered ticks stand
+    QTest::addColumn<int>("ticks");
+
+    QTest::newRow("card at 5 pixels a millimetre: every millimetre")
+        << int(R::BankCard) << 0 << 428 << QList<int>{0, 50, 100, 150, 200, 250, 300, 350, 400}
+        << 86;
+    QTest::newRow("10 cm at 96 ppi: every millimetre, rounded")
+        << int(R::RulerCentimetres) << 10 << 378
+        << QList<int>{0, 38, 76, 113, 151, 189, 227, 265, 302, 340, 378} << 101;
+    QTest::newRow("2 cm at 2000 ppi")
+        << int(R::RulerCentimetres) << 2 << 1575 << QList<int>{0, 788, 1575} << 21;
+    QTest::newRow("30 cm at 20 ppi: millimetres too close, halves stay")
+        << int(R::RulerCentimetres) << 30 << 236
+        << QList<int>{0,   8,   16,  24,  31,  39,  47,  55,  63,  71,  79,
+                      87,  94,  102, 110, 118, 126, 134, 142, 149, 157, 165,
+                      173, 181, 189, 197, 205, 212, 220, 228, 236}
+        << 61;
+    QTest::newRow("4 inches at 96 ppi: every eighth")
+        << int(R::RulerInches) << 4 << 384 << QList<int>{0, 96, 192, 288, 384} << 33;
+    QTest::newRow("12 inches at 20 ppi: quarters, no eighths")
+        << int(R::RulerInches) << 12 << 240
+        << QList<int>{0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240} << 49;
+    QTest::newRow("no length, no ticks")
+        << int(R::RulerCentimetres) << 10 << 0 << QList<int>{} << 0;
+}
+
+void TestCalibration::barTicks()
+{
+    QFETCH(int, reference);
+    QFETCH(int, count);
+    QFETCH(int, length);
+    QFETCH(QList<int>, whole);
+    QFETCH(int, ticks);
+    const QList<zvcalib::BarTick> all =
+        zvcalib::barTicks(zvcalib::Reference(reference), count, length);
+    QCOMPARE(all.size(), ticks);
+    QList<int> numbered;
+    int previous = -zvcalib::MinTickSpacing;
+    for (const zvcalib::BarTick &t : all) {
+        if (t.level == 0) {
+            QCOMPARE(t.number, int(numbered.size()));
+            numbered.append(t.x);
+        } else {
+            QCOMPARE(t.number, 0);
+        }
+        // In order, none closer to its neighbour than can be told apart.
+        QVERIFY2(t.x - previous >= zvcalib::MinTickSpacing - 1,
+                 qPrintable(QStringLiteral("%1 after %2").arg(t.x).arg(previous)));
+        QVERIFY(t.x >= 0 && t.x <= length);
+        previous = t.x;
+    }
+    QCOMPARE(numbered, whole);
+}
+
+void TestCalibration::largestFitting_data()
+{
+    using R = zvcalib::Reference;
+    QTest::addColumn<int>("reference");
+    QTest::addColumn<double>("ppi");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("largest");
+    QTest::newRow("30 cm at 96 ppi in 1134 pixels")
+        << int(R::RulerCentimetres) << 96.0 << 1134 << 30;
+    QTest::newRow("30 cm need one pixel more") << int(R::RulerCentimetres) << 96.0 << 1133 << 29;
+    QTest::newRow("centimetres at 192 ppi in 1732 pixels")
+        << int(R::RulerCentimetres) << 192.0 << 1732 << 22;
+    QTest::newRow("inches at 192 ppi in 1732 pixels") << int(R::RulerInches) << 192.0 << 1732 << 9;
+    QTest::newRow("the card at 96 ppi") << int(R::BankCard) << 96.0 << 1732 << 1;
+    QTest::newRow("the card at 2000 ppi") << int(R::BankCard) << 2000.0 << 1732 << 0;
+    QTest::newRow("not even 1 cm at 2000 ppi in 700 pixels")
+        << int(R::RulerCentimetres) << 2000.0 << 700 << 0;
+}
+
+void TestCalibration::largestFitting()
+{
+    QFETCH(int, reference);
+    QFETCH(double, ppi);
+    QFETCH(int, room);
+    QTEST(zvcalib::largestFitting(zvcalib::Reference(reference), ppi, room), "largest");
 }
 
 void TestCalibration::ticksAtCalibratedResolutions_data()
@@ -489,6 +587,17 @@ void TestCalibration::desktopMonitorsAreTheScreens()
     QCOMPARE(monitors[1].id.name, QStringLiteral("Right"));
     QCOMPARE(monitors[1].geometry, QRect(1920, 0, 1920, 1080));
     QCOMPARE(monitors[1].id.pixels, QSize(1920, 1080));
+
+    // Qt guesses a size for a screen that reports none; it must not pass for the monitor's.
+    QVERIFY(!QGuiApplication::screens().constFirst()->physicalSize().isEmpty());
+    CalibrationStore store;
+    const ResolutionSource desktop(96.0, store);
+    QCOMPARE(desktop.monitorWithSizeAt(QPoint(10, 10))->physicalSize, QSizeF());
+    // What a provider hands in is what the monitor reports.
+    const ResolutionSource fixed(96.0, store, [] {
+        return QList<Monitor>{monitor(QStringLiteral("A"), QRect(0, 0, 1920, 1080), {508, 286})};
+    });
+    QCOMPARE(fixed.monitorWithSizeAt(QPoint(10, 10))->physicalSize, QSizeF(508, 286));
 }
 
 void TestCalibration::dialogKeyboard()
@@ -501,8 +610,8 @@ void TestCalibration::dialogKeyboard()
     QCOMPARE(dialog.calibration(), std::nullopt);
     QCOMPARE(dialog.focusWidget(), bar);
     // A screen reader can say what each control is.
-    for (const char *name : {"Vorlage", "Laenge", "Balken", "Diagonale", "DiagonaleUebernehmen",
-                             "MonitorGroesse", "Zuruecksetzen", "Ergebnis"}) {
+    for (const char *name : {"Vorlage", "Laenge", "Balken", "Hinweis", "Diagonale",
+                             "DiagonaleErgebnis", "MonitorGroesse", "Zuruecksetzen", "Ergebnis"}) {
         const QWidget *w = dialog.findChild<QWidget *>(QLatin1String(name));
         QVERIFY2(w && !w->accessibleName().isEmpty() && !w->accessibleDescription().isEmpty(),
                  name);
@@ -584,40 +693,236 @@ void TestCalibration::dialogReferences()
     QCOMPARE(dialog.calibration(), std::optional<double>(100.0));
 }
 
-void TestCalibration::dialogDiagonalMonitorSizeAndReset()
+void TestCalibration::dialogDiagonalAppliesOnOk_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<double>("ppi"); // what OK applies; 0: the desktop's, no calibration
+
+    QTest::newRow("23,8 inches") << "23,8"
+                                 << "ergibt 92,56 Pixel pro Zoll"
+                                 << "Auflösung: 92,56 Pixel pro Zoll (berechnet aus der Diagonale)"
+                                 << 92.56;
+    QTest::newRow("with a decimal point") << "23.8"
+                                          << "ergibt 92,56 Pixel pro Zoll"
+                                          << "Auflösung: 92,56 Pixel pro Zoll (berechnet aus der "
+                                             "Diagonale)"
+                                          << 92.56;
+    QTest::newRow("1 inch: the highest resolution there is")
+        << "1"
+        << "ergibt 2000 Pixel pro Zoll"
+        << "Auflösung: 2000 Pixel pro Zoll (berechnet aus der Diagonale)" << 2000.0;
+    QTest::newRow("below 1 inch: not taken") << "0,5"
+                                             << "1 bis 300 Zoll"
+                                             << "Auflösung: 96 Pixel pro Zoll (vom Desktop)" << 0.0;
+    QTest::newRow("no number: not taken") << "abc"
+                                          << "1 bis 300 Zoll"
+                                          << "Auflösung: 96 Pixel pro Zoll (vom Desktop)" << 0.0;
+    QTest::newRow("typed and erased: not taken")
+        << "2\b"
+        << ""
+        << "Auflösung: 96 Pixel pro Zoll (vom Desktop)" << 0.0;
+}
+
+// The diagonal is taken by OK, with its resolution shown while it is typed; until then the bar
+// and its lengths stay as they were.
+void TestCalibration::dialogDiagonalAppliesOnOk()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, result);
+    QFETCH(double, ppi);
+    TFormKalibrieren dialog(monitor("A", QRect(0, 0, 1920, 1080)), 96.0, std::nullopt);
+    auto *bar = dialog.findChild<CalibrationBar *>(QStringLiteral("Balken"));
+    auto *diagonal = dialog.findChild<QLineEdit *>(QStringLiteral("Diagonale"));
+    QVERIFY(diagonal);
+    QCOMPARE(diagonal->text(), QString());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    diagonal->setFocus();
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(diagonal, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(diagonal, QString(c));
+    }
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("DiagonaleErgebnis"))->text(), shown);
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("Ergebnis"))->text(), result);
+    QCOMPARE(bar->length(), 324);
+
+    // Return in the field is OK.
+    QTest::keyClick(diagonal, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.calibration(), ppi > 0 ? std::optional<double>(ppi) : std::nullopt);
+}
+
+void TestCalibration::dialogMonitorSizeAndReset()
 {
     TFormKalibrieren reported(monitor("A", QRect(0, 0, 1920, 1080), QSizeF(254, 143)), 96.0,
                               std::nullopt);
-    auto *diagonal = reported.findChild<QDoubleSpinBox *>(QStringLiteral("Diagonale"));
+    auto *diagonal = reported.findChild<QLineEdit *>(QStringLiteral("Diagonale"));
     auto *monitorSize = reported.findChild<QPushButton *>(QStringLiteral("MonitorGroesse"));
     auto *reset = reported.findChild<QPushButton *>(QStringLiteral("Zuruecksetzen"));
     auto *result = reported.findChild<QLabel *>(QStringLiteral("Ergebnis"));
+    auto *bar = reported.findChild<CalibrationBar *>(QStringLiteral("Balken"));
     QCOMPARE(result->text(), QStringLiteral("Auflösung: 96 Pixel pro Zoll (vom Desktop)"));
-    // The diagonal field shows what the resolution makes of the monitor.
-    QCOMPARE(diagonal->value(), 22.9);
 
-    diagonal->setValue(23.8);
-    QTest::mouseClick(reported.findChild<QPushButton *>(QStringLiteral("DiagonaleUebernehmen")),
-                      Qt::LeftButton);
-    QCOMPARE(reported.calibration(), std::optional<double>(92.56));
-
+    // The reported size gives a computed resolution, and says so; it replaces a diagonal typed
+    // before, and the bar follows it.
+    QTest::keyClicks(diagonal, QStringLiteral("23,8"));
     QVERIFY(monitorSize->isEnabled());
     QCOMPARE(monitorSize->text(), QStringLiteral("Grösse vom Monitor: 254 x 143 mm"));
     QTest::mouseClick(monitorSize, Qt::LeftButton);
     QCOMPARE(reported.calibration(), std::optional<double>(191.96));
-    QCOMPARE(result->text(), QStringLiteral("Auflösung: 191,96 Pixel pro Zoll"));
+    QCOMPARE(result->text(),
+             QStringLiteral("Auflösung: 191,96 Pixel pro Zoll (berechnet aus der Grösse vom "
+                            "Monitor)"));
+    QCOMPARE(diagonal->text(), QString());
+    QCOMPARE(bar->length(), 647);
+
+    // Matching the bar afterwards is a measurement of its own.
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(result->text(), QStringLiteral("Auflösung: 192,28 Pixel pro Zoll"));
 
     QTest::mouseClick(reset, Qt::LeftButton);
     QCOMPARE(reported.calibration(), std::nullopt);
     QCOMPARE(reported.pixelsPerInch(), 96.0);
     QCOMPARE(result->text(), QStringLiteral("Auflösung: 96 Pixel pro Zoll (vom Desktop)"));
 
+    // A monitor that reports 0 mm offers no size.
     TFormKalibrieren silent(monitor("B", QRect(0, 0, 1920, 1080)), 120.0, 130.0);
-    QVERIFY(!silent.findChild<QPushButton *>(QStringLiteral("MonitorGroesse"))->isEnabled());
+    auto *none = silent.findChild<QPushButton *>(QStringLiteral("MonitorGroesse"));
+    QVERIFY(!none->isEnabled());
+    QCOMPARE(none->text(), QStringLiteral("Der Monitor meldet keine Grösse"));
     QCOMPARE(silent.calibration(), std::optional<double>(130.0));
     QTest::mouseClick(silent.findChild<QPushButton *>(QStringLiteral("Zuruecksetzen")),
                       Qt::LeftButton);
     QCOMPARE(silent.pixelsPerInch(), 120.0);
+}
+
+void TestCalibration::dialogStaysOnItsMonitor_data()
+{
+    QTest::addColumn<int>("ppi");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("place");
+    const QRect full(1920, 0, 1920, 1080);
+    for (int ppi : {96, 144, 192}) {
+        const auto row = [ppi](const char *what, QRect place) {
+            QTest::addRow("%d ppi, %s", ppi, what) << ppi << QString::fromLatin1(what) << place;
+        };
+        row("bank card", full);
+        row("30 cm", full);
+        row("12 inches", full);
+        row("a name of 10000 characters", full);
+        row("after a diagonal of 1 inch", full);
+        row("30 cm on a monitor of 1024 x 768", QRect(-1024, 200, 1024, 768));
+    }
+}
+
+// However long the bar's stretch, the name or the resolution, the whole dialog stands on its
+// monitor, and the bar's area keeps its place while the bar changes.
+void TestCalibration::dialogStaysOnItsMonitor()
+{
+    QFETCH(int, ppi);
+    QFETCH(QString, kind);
+    QFETCH(QRect, place);
+    Monitor m = monitor(QStringLiteral("Right"), place, QSizeF(508, 286));
+    if (kind.contains(QLatin1String("name")))
+        m.id.name = QString(10000, QLatin1Char('M'));
+    std::optional<double> stored;
+    if (kind.contains(QLatin1String("diagonal"))) {
+        TFormKalibrieren first(m, ppi, std::nullopt);
+        first.findChild<QLineEdit *>(QStringLiteral("Diagonale"))->setText(QStringLiteral("1"));
+        stored = first.calibration();
+        QCOMPARE(stored, std::optional<double>(zvcalib::MaxPixelsPerInch));
+    }
+
+    TFormKalibrieren dialog(m, ppi, stored);
+    auto *bar = dialog.findChild<CalibrationBar *>(QStringLiteral("Balken"));
+    auto *vorlage = dialog.findChild<QComboBox *>(QStringLiteral("Vorlage"));
+    auto *laenge = dialog.findChild<QSpinBox *>(QStringLiteral("Laenge"));
+    auto *note = dialog.findChild<QLabel *>(QStringLiteral("Hinweis"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect barPlace = bar->geometry();
+    const QSize size = dialog.size();
+    QCOMPARE(bar->height(), zvscreen::scaledLength(CalibrationBar::Thickness, ppi));
+    QCOMPARE(dialog.font().pixelSize(),
+             int(std::lround(QApplication::font().pointSizeF() * ppi / 72.0)));
+
+    const auto check = [&](const char *step) {
+        const QString where = QStringLiteral("%1: ").arg(QLatin1String(step));
+        QVERIFY2(place.contains(dialog.frameGeometry()),
+                 qPrintable(where + QStringLiteral("dialog at %1,%2 %3x%4")
+                                        .arg(dialog.frameGeometry().x())
+                                        .arg(dialog.frameGeometry().y())
+                                        .arg(dialog.width())
+                                        .arg(dialog.height())));
+        for (const QWidget *w : dialog.findChildren<QWidget *>()) {
+            if (w->isVisible())
+                QVERIFY2(dialog.rect().contains(QRect(w->mapTo(&dialog, QPoint()), w->size())),
+                         qPrintable(where + w->metaObject()->className()));
+        }
+        QCOMPARE(bar->geometry(), barPlace);
+        QCOMPARE(dialog.size(), size);
+        // The bar shows its stretch at the resolution, never cut off by its area.
+        QCOMPARE(bar->length(),
+                 zvcalib::lengthInPixels(dialog.pixelsPerInch(), dialog.referenceInches()));
+        QVERIFY(bar->endX() <= bar->width());
+        // The lengths not offered are exactly those that do not fit; the line says so.
+        const auto reference = zvcalib::Reference(vorlage->currentData().toInt());
+        if (reference != zvcalib::Reference::BankCard) {
+            const int largest = laenge->maximum();
+            const int natural = reference == zvcalib::Reference::RulerInches
+                                    ? zvcalib::MaxInches
+                                    : zvcalib::MaxCentimetres;
+            QVERIFY2(largest == natural ||
+                         zvcalib::lengthInPixels(dialog.pixelsPerInch(),
+                                                 zvcalib::referenceInches(reference, largest + 1)) >
+                             bar->maxLength(),
+                     qPrintable(where + QString::number(largest)));
+            QCOMPARE(note->text().isEmpty(), largest == natural);
+        }
+    };
+    check("opened");
+
+    if (kind.contains(QLatin1String("name"))) {
+        auto *label = dialog.findChild<QLabel *>(QStringLiteral("Monitor"));
+        QVERIFY(label->text().contains(QChar(0x2026)));
+        QVERIFY(label->text().endsWith(QStringLiteral(", 1920 x 1080 Pixel")));
+        QCOMPARE(label->toolTip(), m.id.name);
+    }
+    // The longest entry of the reference's list is shown whole.
+    QStyleOptionComboBox option;
+    option.initFrom(vorlage);
+    option.frame = true;
+    const QRect field = vorlage->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, vorlage);
+    QVERIFY2(field.width() >= vorlage->fontMetrics().horizontalAdvance(vorlage->itemText(0)) + 2,
+             qPrintable(QString::number(field.width())));
+
+    if (kind.contains(QLatin1String("cm")) || kind.contains(QLatin1String("inches"))) {
+        vorlage->setCurrentIndex(kind.contains(QLatin1String("cm")) ? 1 : 2);
+        laenge->setValue(laenge->maximum());
+        check("the longest stretch");
+        // Dragged to the area's end and back.
+        const int y = bar->height() / 2;
+        const QPoint grab(bar->endX() - 1, y);
+        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grab);
+        QTest::mouseMove(bar, QPoint(bar->width() - 1, y));
+        QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 1, y));
+        check("dragged to the end");
+        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 3, y));
+        QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 3, y));
+        check("clicked shorter");
+    }
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("MonitorGroesse")),
+                      Qt::LeftButton);
+    check("the monitor's size");
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Zuruecksetzen")),
+                      Qt::LeftButton);
+    check("reset");
 }
 
 void TestCalibration::rulerFollowsOriginAcrossMonitors()

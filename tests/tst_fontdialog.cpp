@@ -26,6 +26,8 @@ private Q_SLOTS:
     void okWithoutChangesKeepsTheFont();
     void changesAreTaken_data();
     void changesAreTaken();
+    void previewShowsWhatTheRulerDraws_data();
+    void previewShowsWhatTheRulerDraws();
 
 private:
     // Runs the dialog; `act` gets it and its chooser while it is open and must close it.
@@ -143,7 +145,7 @@ void TestFontDialog::opensOnTheDrawnFace()
     QString family;
     QString listed;
     run(fontDialog, [&](QDialog *dialog, QFontDialog *chooser) {
-        family = chooser->currentFont().family();
+        family = QFontInfo(chooser->currentFont()).family();
         const QListView *familyList = chooser->findChildren<QListView *>().value(0);
         QVERIFY(familyList);
         listed = familyList->currentIndex().data().toString();
@@ -235,6 +237,53 @@ void TestFontDialog::changesAreTaken()
         dialog->accept();
     }));
     QCOMPARE(describe(fontDialog.font()), expected);
+}
+
+void TestFontDialog::previewShowsWhatTheRulerDraws_data()
+{
+    QTest::addColumn<int>("ppi");
+    QTest::addColumn<int>("pixels8");  // 8 points as the ruler draws them
+    QTest::addColumn<int>("pixels12"); // 12 points
+    QTest::newRow("96 ppi") << 96 << 11 << 16;
+    QTest::newRow("144 ppi") << 144 << 16 << 24;
+    QTest::newRow("192 ppi") << 192 << 21 << 32;
+}
+
+// Qt turns the chooser's points into pixels at its own idea of the screen (96 here); the
+// sample must show the pixels the ruler will draw at the desktop's resolution, before and after
+// a change of size.
+void TestFontDialog::previewShowsWhatTheRulerDraws()
+{
+    QFETCH(int, ppi);
+    QFETCH(int, pixels8);
+    QFETCH(int, pixels12);
+    TFont eightPoints(ppi);
+    eightPoints.setName(QStringLiteral("Arial"));
+    QCOMPARE(eightPoints.toQFont().pixelSize(), pixels8);
+    TFontDialog fontDialog(QStringLiteral("FontDialog1"), ppi, nullptr);
+    fontDialog.setFont(eightPoints);
+    int before = 0;
+    int after = 0;
+    QString sizeShown;
+    QVERIFY(run(fontDialog, [&](QDialog *dialog, QFontDialog *chooser) {
+        auto *sample = chooser->findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"));
+        QVERIFY(sample);
+        before = QFontInfo(sample->font()).pixelSize();
+        sizeShown = chooser->findChildren<QLineEdit *>().value(2)->text();
+        QListView *sizes = chooser->findChildren<QListView *>().value(2);
+        QVERIFY(sizes);
+        const QModelIndexList twelve =
+            sizes->model()->match(sizes->model()->index(0, 0), Qt::DisplayRole,
+                                  QStringLiteral("12"), 1, Qt::MatchExactly);
+        QVERIFY(!twelve.isEmpty());
+        sizes->setCurrentIndex(twelve.first());
+        after = QFontInfo(sample->font()).pixelSize();
+        dialog->accept();
+    }));
+    QCOMPARE(sizeShown, QStringLiteral("8"));
+    QCOMPARE(before, pixels8);
+    QCOMPARE(after, pixels12);
+    QCOMPARE(fontDialog.font().toQFont().pixelSize(), pixels12);
 }
 
 ZV_TEST_MAIN(TestFontDialog)

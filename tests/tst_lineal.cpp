@@ -3,7 +3,7 @@
 #include "dialogs/colordialog.h"
 #include "formlookup.h"
 #include "platform/actions.h"
-#include "platform/sizerequests.h"
+#include "platform/requestedgeometry.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -418,12 +418,13 @@ void TestLineal::menuEntries()
                                   "Grösse\tStrg+G",
                                   "-",
                                   "Messlinie\tStrg+M",
+                                  "Messwert kopieren\tStrg+Umschalt+C",
                                   "Kalibrieren...\tStrg+K",
                                   "-",
                                   "ueber...\tStrg+U",
                                   "Beenden\tAlt+F4"};
     QCOMPARE(shown, expected);
-    QCOMPARE(m_form->popupMenu()->actions().size(), 19);
+    QCOMPARE(m_form->popupMenu()->actions().size(), 20);
 }
 
 void TestLineal::everyKeyHasOneCommand()

@@ -94,7 +94,8 @@ void TestMesslinie::offByDefaultCostsNothing()
     QVERIFY(!m->polling());
     QVERIFY(!m_form->ruler()->hasMouseTracking());
     QVERIFY(!m->overlay()->isVisible());
-    // Read-out keys do nothing while it is off.
+    // Read-out keys do nothing while it is off, and its copy entry says so.
+    QVERIFY(!zvtest::item(*m_form, "MesswertKopieren")->menuAction()->isEnabled());
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!m->polling());
     QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 10));
@@ -204,6 +205,12 @@ void TestMesslinie::copiesReading()
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3,47 cm"));
+    // The menu entry does the same.
+    QGuiApplication::clipboard()->clear();
+    QAction *entry = zvtest::item(*m_form, "MesswertKopieren")->menuAction();
+    QVERIFY(entry->isEnabled());
+    entry->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3,47 cm"));
     // Ctrl+C is still the pica command.
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(m_form->ruler()->units(), TUnits::unPica);
@@ -229,7 +236,8 @@ void TestMesslinie::keys_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QRect>("after");
     const int none = Qt::NoModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier,
-              shiftAlt = Qt::ShiftModifier | Qt::AltModifier;
+              shiftAlt = Qt::ShiftModifier | Qt::AltModifier,
+              ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     const QRect h(300, 300, 422, 27);
     const QRect v(300, 100, 27, 422);
     QTest::newRow("left 1") << false << h << int(Qt::Key_Left) << none << h.translated(-1, 0);
@@ -256,6 +264,12 @@ void TestMesslinie::keys_data()
         << false << h << int(Qt::Key_Left) << alt << QRect(300, 300, 421, 27);
     QTest::newRow("shift+alt+right lengthens by 10")
         << false << h << int(Qt::Key_Right) << shiftAlt << QRect(300, 300, 432, 27);
+    QTest::newRow("ctrl+shift+right lengthens by 10 too")
+        << false << h << int(Qt::Key_Right) << ctrlShift << QRect(300, 300, 432, 27);
+    QTest::newRow("ctrl+shift+up across a horizontal ruler: nothing")
+        << false << h << int(Qt::Key_Up) << ctrlShift << h;
+    QTest::newRow("vertical: ctrl+shift+up shortens by 10")
+        << true << v << int(Qt::Key_Up) << ctrlShift << QRect(300, 100, 27, 412);
     QTest::newRow("alt+right beyond the screen's edge")
         << false << QRect(500, 300, 300, 27) << int(Qt::Key_Right) << alt
         << QRect(500, 300, 301, 27);
@@ -385,7 +399,7 @@ void TestMesslinie::accessibleNames()
         ++entries;
         QVERIFY2(!a->whatsThis().isEmpty(), qPrintable(a->text()));
     }
-    QCOMPARE(entries, 15);
+    QCOMPARE(entries, 16);
     for (int i = 0; i < menu->childCount(); ++i)
         QVERIFY(menu->child(i)->text(QAccessible::Name).isEmpty() ==
                 m_form->popupMenu()->actions().at(i)->isSeparator());

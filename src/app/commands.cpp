@@ -33,7 +33,13 @@ constexpr CommandRow Commands[] = {
     {Command::Transparenz, nullptr, "ActionTransparenz1", "Transparenz", "ActionTransparenz",
      Qt::CTRL | Qt::Key_T, &F::TransparenzClick, "Öffnet den Offset-Dialog", false},
     {Command::Messlinie, "N4", "Messlinie", "Messlinie", "ActionMesslinie", Qt::CTRL | Qt::Key_M,
-     &F::MesslinieClick, "Zeigt eine Linie und die Position des Mauszeigers auf dem Maßstab", true},
+     &F::MesslinieClick,
+     "Zeigt eine Linie und die Position des Mauszeigers auf dem Maßstab; Umschalt+Klick setzt "
+     "eine Marke, von der aus gemessen wird",
+     true},
+    {Command::MesswertKopieren, nullptr, "MesswertKopieren", "Messwert kopieren",
+     "ActionMesswertKopieren", Qt::CTRL | Qt::SHIFT | Qt::Key_C, &F::MesswertKopierenClick,
+     "Kopiert den Messwert der Messlinie, z. B. \"3,47 cm\"", true},
     {Command::Kalibrieren, nullptr, "Kalibrieren", "Kalibrieren...", "ActionKalibrieren",
      Qt::CTRL | Qt::Key_K, &F::KalibrierenClick,
      "Passt den Maßstab an die wirkliche Größe auf diesem Bildschirm an", true},
@@ -72,10 +78,15 @@ const KeyRow Keys[] = {
     {Qt::SHIFT | Qt::ALT | Qt::Key_Right, [](F &f) { f.changeLength(Qt::Horizontal, 10); }},
     {Qt::SHIFT | Qt::ALT | Qt::Key_Up, [](F &f) { f.changeLength(Qt::Vertical, -10); }},
     {Qt::SHIFT | Qt::ALT | Qt::Key_Down, [](F &f) { f.changeLength(Qt::Vertical, 10); }},
+    // The same where the window manager keeps Shift+Alt+arrows for itself (openbox sends the
+    // window to another desktop); no common desktop's default keys take these.
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Left, [](F &f) { f.changeLength(Qt::Horizontal, -10); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Right, [](F &f) { f.changeLength(Qt::Horizontal, 10); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Up, [](F &f) { f.changeLength(Qt::Vertical, -10); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Down, [](F &f) { f.changeLength(Qt::Vertical, 10); }},
     {Qt::SHIFT | Qt::Key_F10, [](F &f) { f.popupAtCorner(); }},
     {Qt::Key_Menu, [](F &f) { f.popupAtCorner(); }},
     {Qt::Key_Escape, [](F &f) { f.messlinie()->clearMarker(); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_C, [](F &f) { f.messlinie()->copyToClipboard(); }},
 };
 } // namespace
 

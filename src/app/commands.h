@@ -21,6 +21,7 @@ enum class Command : quint8 {
     Titel,
     Transparenz,
     Messlinie,
+    MesswertKopieren,
     Kalibrieren,
     Ueber,
     Beenden,

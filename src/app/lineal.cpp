@@ -59,6 +59,7 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
 
     buildCommands();
     buildKeys();
+    item(Command::MesswertKopieren)->menuAction()->setEnabled(false);
     // Goes with the ruler it watches, so no event can reach it after the ruler is gone.
     m_messlinie = new TMesslinie(zvXYRul1, zvXYRul1);
     m_lengthGrip = new TLengthGrip(zvXYRul1, scaled(GripThickness));
@@ -176,9 +177,16 @@ void TFormLineal::FormResize()
     if (m_outer.keepsSystemSize())
         return;
     if (vertical())
-        setFormWidth(scaled(framed() ? FramedVerticalWidth : Thickness));
+        setFormWidth(thickness());
     else
-        setFormHeight(scaled(framed() ? FramedHorizontalHeight : Thickness));
+        setFormHeight(thickness());
+}
+
+int TFormLineal::thickness() const
+{
+    if (vertical())
+        return scaled(framed() ? FramedVerticalWidth : Thickness);
+    return scaled(framed() ? FramedHorizontalHeight : Thickness);
 }
 
 void TFormLineal::UpdateUnitChecks()
@@ -241,16 +249,13 @@ void TFormLineal::updateMeasuringResolution()
 void TFormLineal::KalibrierenClick()
 {
     const QPoint origin = zvXYRul1->mapToGlobal(QPoint(0, 0));
-    const std::optional<Monitor> monitor = m_resolution.monitorAt(origin);
+    const std::optional<Monitor> monitor = m_resolution.monitorWithSizeAt(origin);
     if (!monitor)
         return;
+    // The dialog stands on the monitor the ruler stands on: that is the glass the object is
+    // held to.
     TFormKalibrieren dialog(*monitor, m_resolution.logicalPixelsPerInch(),
                             m_calibrations.calibration(monitor->id), this);
-    dialog.adjustSize();
-    // On the monitor the ruler stands on: that is the glass the object is held to.
-    QRect placed(QPoint(0, 0), dialog.frameGeometry().size());
-    placed.moveCenter(monitor->geometry.center());
-    dialog.move(placed.topLeft());
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_calibrations.setCalibration(monitor->id, dialog.calibration());
@@ -351,38 +356,52 @@ void TFormLineal::zvXYRul1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifi
 {
     if (!buttons.testFlag(Qt::LeftButton))
         return;
-    // Worked out from the global pointer: moves the window system has not carried out yet
-    // cannot count twice, so the pressed point stays under the pointer at any speed.
+    // Worked out from the global pointer and the place asked for, never from the place the
+    // window system reports: under a window manager that answers late, and a move computed from
+    // it would count a move twice or snap from a place the window no longer has.
     const QMargins m = m_outer.margins();
-    m_outer.moveTo(globalPos - zvXYRul1->pos() - QPoint(m.left(), m.top()) - m_dragAnchor);
-
+    const QPoint corner = globalPos - zvXYRul1->pos() - QPoint(m.left(), m.top()) - m_dragAnchor;
     const int snapThreshold = scaled(SnapThreshold);
-    if (formTop() < -snapThreshold) {
-        item(Command::Vertikal)->setChecked(true);
-        VertikalClick();
-        setFormTop(0);
-        setFormLeft(0);
-        setFormWidth(m_desktop().width());
-    }
-    if (formLeft() < -snapThreshold) {
-        item(Command::Vertikal)->setChecked(false);
-        VertikalClick();
-        setFormTop(0);
-        setFormLeft(0);
-        setFormHeight(m_desktop().height());
-    }
+    // Past both edges at once, the top wins.
+    if (corner.y() < -snapThreshold)
+        snap(Qt::Horizontal);
+    else if (corner.x() < -snapThreshold)
+        snap(Qt::Vertical);
+    else
+        m_outer.moveTo(corner);
+}
+
+void TFormLineal::snap(Qt::Orientation orientation)
+{
+    // What the vertical command makes of the ruler, then the corner and the desktop's length,
+    // asked for in one request.
+    const bool horizontal = orientation == Qt::Horizontal;
+    item(Command::Vertikal)->setChecked(!horizontal);
+    if (horizontal)
+        zvXYRul1->setPositionH(TPositionH::alhBottom);
+    else
+        zvXYRul1->setPositionV(TPositionV::alvRight);
+    const QRect desktop = m_desktop();
+    // A maximised window keeps the thickness the window system gave it.
+    const bool keep = m_outer.keepsSystemSize();
+    m_outer.setRect(horizontal ? QRect(0, 0, desktop.width(), keep ? formHeight() : thickness())
+                               : QRect(0, 0, keep ? formWidth() : thickness(), desktop.height()));
+    m_lengthGrip->place();
+    m_messlinie->clearMarker();
 }
 
 void TFormLineal::resizeEvent(QResizeEvent *event)
 {
-    if (!m_outer.takeResize(*event))
+    if (!m_outer.takeReport(*event))
         return;
     fitRuler();
     FormResize();
 }
 
-void TFormLineal::moveEvent(QMoveEvent *)
+void TFormLineal::moveEvent(QMoveEvent *event)
 {
+    if (!m_outer.takeReport(*event))
+        return;
     // The outer thickness must hold with the frame's real margins, which a window manager
     // makes known only once it has framed the window.
     if (m_outer.marginsChanged())
@@ -404,6 +423,13 @@ void TFormLineal::MesslinieClick()
     TMenuItem *messlinie = item(Command::Messlinie);
     messlinie->setChecked(!messlinie->checked());
     m_messlinie->setActive(messlinie->checked());
+    // Without the read-out there is nothing to copy.
+    item(Command::MesswertKopieren)->menuAction()->setEnabled(messlinie->checked());
+}
+
+void TFormLineal::MesswertKopierenClick()
+{
+    m_messlinie->copyToClipboard();
 }
 
 void TFormLineal::moveBy(int dx, int dy)

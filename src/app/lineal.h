@@ -112,6 +112,7 @@ public:
 
     // Beyond the menu's commands: the pointer read-out, and moving and sizing by the keyboard.
     void MesslinieClick();
+    void MesswertKopierenClick();
     TMesslinie *messlinie() const { return m_messlinie; }
     // Exact moves that never snap.
     void moveBy(int dx, int dy);
@@ -136,6 +137,10 @@ private:
     // Reads the stored settings while the window is made; they are written when it closes.
     void restoreSettings(const QString &settingsFile);
     void fitRuler();
+    // The outer size across the ruler that the size rule gives.
+    int thickness() const;
+    // The drag past the top (horizontal) or left (vertical) edge.
+    void snap(Qt::Orientation orientation);
     void keepUsableLength();
     // A length given in pixels at 96 pixels per inch, at the desktop's resolution.
     int scaled(int length96) const { return zvscreen::scaledLength(length96, m_pixelsPerInch); }

@@ -2,8 +2,9 @@
 #include "app/outergeometry.h"
 
 #include "platform/windowframe.h"
+#include "platform/x11.h"
 
-#include <QResizeEvent>
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -25,51 +26,64 @@ OuterGeometry::OuterGeometry(QWidget &window, std::function<void()> fit)
 
 int OuterGeometry::left() const
 {
-    return m_window.frameGeometry().x();
+    return rect().x();
 }
 
 int OuterGeometry::top() const
 {
-    return m_window.frameGeometry().y();
+    return rect().y();
 }
 
 int OuterGeometry::width() const
 {
-    return m_window.frameGeometry().width();
+    return rect().width();
 }
 
 int OuterGeometry::height() const
 {
-    return m_window.frameGeometry().height();
+    return rect().height();
 }
 
 QRect OuterGeometry::rect() const
 {
-    return m_window.frameGeometry();
+    return m_window.geometry().marginsAdded(margins());
 }
 
 QMargins OuterGeometry::margins() const
 {
-    return zvwindow::frameMargins(m_window);
+    // Qt learns a frame put on or taken off in place late, or not at all: the window manager's
+    // own report wins where it gives one.
+    return m_reportedFrame ? *m_reportedFrame : zvwindow::frameMargins(m_window);
+}
+
+void OuterGeometry::refreshFrame()
+{
+    if (!m_windowManager) {
+        if (!m_window.testAttribute(Qt::WA_WState_Created))
+            return;
+        m_windowManager = zvx11::windowManagerRunning();
+    }
+    if (*m_windowManager)
+        m_reportedFrame = zvx11::frameExtents(m_window.winId());
 }
 
 void OuterGeometry::setLeft(int left)
 {
     if (left != this->left())
-        m_window.move(left, top());
+        moveTo(QPoint(left, top()));
 }
 
 void OuterGeometry::setTop(int top)
 {
     if (top != this->top())
-        m_window.move(left(), top);
+        moveTo(QPoint(left(), top));
 }
 
 void OuterGeometry::setWidth(int width)
 {
     const int client = zvwindow::clientSize(QSize(width, 1), margins()).width();
     if (client != m_window.width()) {
-        m_window.resize(client, m_window.height());
+        request(QRect(m_window.geometry().topLeft(), QSize(client, m_window.height())));
         m_fit();
     }
 }
@@ -78,7 +92,7 @@ void OuterGeometry::setHeight(int height)
 {
     const int client = zvwindow::clientSize(QSize(1, height), margins()).height();
     if (client != m_window.height()) {
-        m_window.resize(m_window.width(), client);
+        request(QRect(m_window.geometry().topLeft(), QSize(m_window.width(), client)));
         m_fit();
     }
 }
@@ -86,8 +100,31 @@ void OuterGeometry::setHeight(int height)
 void OuterGeometry::moveTo(QPoint corner)
 {
     m_pendingOuter.reset();
+    m_clientAnchor.reset();
     if (corner != rect().topLeft())
-        m_window.move(corner);
+        request(m_window.geometry().translated(corner - rect().topLeft()));
+}
+
+void OuterGeometry::setRect(const QRect &outer)
+{
+    m_pendingOuter.reset();
+    m_clientAnchor.reset();
+    apply(outer);
+}
+
+void OuterGeometry::request(const QRect &client)
+{
+    const qint64 now = m_clock.elapsed();
+    if (client == m_window.geometry()) {
+        // Qt takes a late answer for the window's geometry and then skips a request for what it
+        // believes is there already; the window manager would leave the window at the place
+        // asked for last. A step aside makes the request go out.
+        const std::optional<QRect> latest = m_requests.latest(now);
+        if (!m_window.isVisible() || !latest || *latest == client)
+            return;
+        m_window.setGeometry(client.translated(1, 0));
+    }
+    m_window.setGeometry(client);
 }
 
 bool OuterGeometry::stayOnTop() const
@@ -97,9 +134,17 @@ bool OuterGeometry::stayOnTop() const
 
 void OuterGeometry::setFramed(bool framed, const QRect &outer)
 {
+    const QPoint client = m_window.geometry().topLeft();
+    refreshFrame();
+    const std::optional<QMargins> frameBefore = m_reportedFrame;
     m_framed = framed;
     applyFlags();
-    keep(outer);
+    if (m_windowManager.value_or(false))
+        // Its frame is known only once it has framed (or unframed) the window, and Qt learns it
+        // later still: the place and the thickness wait for the window manager's report.
+        watchReportedFrame(outer, client, frameBefore);
+    else
+        keep(outer);
 }
 
 void OuterGeometry::setStayOnTop(bool stayOnTop)
@@ -131,16 +176,53 @@ void OuterGeometry::keep(const QRect &outer)
 {
     // A window manager frames (or unframes) the window some time later; until then the margins
     // read as before, so the outer rectangle is applied again once they change.
+    watch(outer);
+    apply(outer);
+}
+
+void OuterGeometry::watch(const QRect &outer)
+{
     m_pendingOuter = outer;
+    m_clientAnchor.reset();
     m_marginsBeforeChange = margins();
     m_marginChecks = 0;
-    apply(outer);
     // Reframing moves nothing on the screen, so no event tells when it is done: look.
     m_marginWatch.start();
 }
 
+void OuterGeometry::watchReportedFrame(const QRect &outer, QPoint clientAnchor,
+                                       std::optional<QMargins> frameBefore)
+{
+    watch(outer);
+    m_clientAnchor = clientAnchor;
+    m_extentsBeforeChange = frameBefore;
+}
+
 void OuterGeometry::checkMargins()
 {
+    if (!m_pendingOuter)
+        return m_marginWatch.stop();
+    if (m_clientAnchor) {
+        refreshFrame();
+        const std::optional<QMargins> extents = m_reportedFrame;
+        if (extents != m_extentsBeforeChange) {
+            // The frame the window manager reports: the client area stays on its pixels.
+            m_marginWatch.stop();
+            const QRect outer = *std::exchange(m_pendingOuter, std::nullopt);
+            const QMargins m = extents.value_or(QMargins());
+            request(QRect(*std::exchange(m_clientAnchor, std::nullopt),
+                          zvwindow::clientSize(outer.size(), m)));
+            m_fit();
+            return;
+        }
+        if (++m_marginChecks > MaxMarginChecks) {
+            // It reports no frame: the outer rectangle all the same.
+            m_marginWatch.stop();
+            m_clientAnchor.reset();
+            apply(*std::exchange(m_pendingOuter, std::nullopt));
+        }
+        return;
+    }
     if (!m_pendingOuter || ++m_marginChecks > MaxMarginChecks) {
         m_marginWatch.stop();
         m_pendingOuter.reset();
@@ -154,9 +236,10 @@ void OuterGeometry::checkMargins()
 
 void OuterGeometry::apply(const QRect &outer)
 {
-    m_window.resize(zvwindow::clientSize(outer.size(), margins()));
+    const QMargins m = margins();
+    request(
+        QRect(outer.topLeft() + QPoint(m.left(), m.top()), zvwindow::clientSize(outer.size(), m)));
     m_fit();
-    m_window.move(outer.topLeft());
 }
 
 bool OuterGeometry::keepsSystemSize() const
@@ -170,19 +253,20 @@ bool OuterGeometry::keepsSystemSize() const
     return width() >= available.width() && height() >= available.height();
 }
 
-bool OuterGeometry::takeResize(const QResizeEvent &event)
+bool OuterGeometry::takeReport(const QEvent &event)
 {
-    // Qt sizes the widget from the window's latest known geometry, which is not always the
-    // event's size: the widget's size is the one to look at.
+    // Qt gives the widget the window's latest known geometry, which is not always the event's:
+    // the widget's own is the one to look at.
+    const QRect client = m_window.geometry();
     if (!event.spontaneous()) {
         if (m_window.isVisible())
-            m_sizeRequests.requested(m_window.size(), m_clock.elapsed());
+            m_requests.requested(client, m_clock.elapsed());
         return true;
     }
-    if (const std::optional<QSize> latest =
-            m_sizeRequests.staleReport(m_window.size(), m_clock.elapsed())) {
-        // A length of 27 taken from such a report would stay for good.
-        m_window.resize(*latest);
+    refreshFrame();
+    if (const std::optional<QRect> latest = m_requests.staleReport(client, m_clock.elapsed())) {
+        // A length of 27 or a place past the edge taken from such a report would stay for good.
+        m_window.setGeometry(*latest);
         return false;
     }
     return true;

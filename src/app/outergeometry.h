@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/sizerequests.h"
+#include "platform/requestedgeometry.h"
 
 #include <functional>
 #include <optional>
@@ -11,7 +11,7 @@
 #include <QRect>
 #include <QTimer>
 
-class QResizeEvent;
+class QEvent;
 class QWidget;
 
 // The ruler window's outer place and size: what the user sees, frame included. Qt places the
@@ -39,11 +39,14 @@ public:
     void setHeight(int height);
     // Puts the outer corner there at once; a place still waiting for a frame change is dropped.
     void moveTo(QPoint corner);
+    // Place and size in one request, so a window manager has one thing to answer.
+    void setRect(const QRect &outer);
 
     bool framed() const { return m_framed; }
     bool stayOnTop() const;
-    // The outer rectangle is kept through the change, also where the window manager frames or
-    // unframes the window only later.
+    // Where a window manager reports its frame, the client area keeps its place, so the scale
+    // stays on its pixels; elsewhere the window takes the outer rectangle. Either holds also
+    // when the window manager frames or unframes the window only later.
     void setFramed(bool framed, const QRect &outer);
     void setStayOnTop(bool stayOnTop);
 
@@ -51,16 +54,25 @@ public:
     // nothing maximises it, and it stays a ruler.
     bool keepsSystemSize() const;
 
-    // For the window's resize event: false when the window system reports a size asked for
-    // before the latest one, which is then asked for again; such a report must not be worked on.
-    bool takeResize(const QResizeEvent &event);
+    // For the window's move and resize events: false when the window system reports a place or
+    // size asked for before the latest one, which is then asked for again; such a report must not
+    // be worked on.
+    bool takeReport(const QEvent &event);
     // For the window's move event: true once when the frame's margins became known or changed.
     bool marginsChanged();
 
 private:
     void applyFlags();
     void keep(const QRect &outer);
+    // Waits for the window manager's new frame, then places the window.
+    void watch(const QRect &outer);
+    void watchReportedFrame(const QRect &outer, QPoint clientAnchor,
+                            std::optional<QMargins> frameBefore);
+    // Reads the frame the window manager reports, where one runs.
+    void refreshFrame();
     void apply(const QRect &outer);
+    // Asks for a client rectangle, also where Qt already believes the window has it.
+    void request(const QRect &client);
     void checkMargins();
 
     QWidget &m_window;
@@ -69,9 +81,15 @@ private:
     bool m_stayOnTopWanted = true;
     QMargins m_knownMargins;
     std::optional<QRect> m_pendingOuter;
+    // Where the client stays once the window manager reports its new frame, and the frame it
+    // reported before.
+    std::optional<QPoint> m_clientAnchor;
+    std::optional<QMargins> m_extentsBeforeChange;
+    std::optional<bool> m_windowManager; // asked once the window exists
+    std::optional<QMargins> m_reportedFrame;
     QMargins m_marginsBeforeChange;
     int m_marginChecks = 0;
     QTimer m_marginWatch;
     QElapsedTimer m_clock;
-    SizeRequests m_sizeRequests;
+    GeometryRequests m_requests; // client rectangles
 };

@@ -2,147 +2,100 @@
 #include "dialogs/calibrationdialog.h"
 
 #include "platform/accessible.h"
+#include "platform/screen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 namespace {
-struct BarKey
-{
-    int key;
-    int step;
-};
-// Shift makes each step ten times as long.
-constexpr BarKey BarKeys[] = {{Qt::Key_Right, 1}, {Qt::Key_Left, -1}};
-constexpr int ShiftFactor = 10;
-
 constexpr double MinDiagonal = 1.0;
 constexpr double MaxDiagonal = 300.0;
+constexpr char DiagonalExample[] = "z. B. 23,8";
 
-QString centimetres(double millimetres)
+// Lengths at 96 pixels per inch.
+constexpr int LayoutMargin = 11;
+constexpr int LayoutSpacing = 6;
+constexpr int FieldPadding = 16; // the diagonal's field around its example: frame and cursor
+
+QString millimetres(double value)
 {
-    return QLocale(QLocale::German).toString(millimetres, 'f', 0);
+    return QLocale(QLocale::German).toString(value, 'f', 0);
+}
+
+zvcalib::Reference referenceAt(const QComboBox *box, int index)
+{
+    return zvcalib::Reference(box->itemData(index).toInt());
+}
+
+int naturalMaximum(zvcalib::Reference reference)
+{
+    return reference == zvcalib::Reference::RulerInches ? zvcalib::MaxInches
+                                                        : zvcalib::MaxCentimetres;
+}
+
+// Some styles make the text field of a combo box narrower than its size hint allows for at
+// high resolutions, which cuts the longest entry: the box grows by what is missing.
+void fitEntries(QComboBox *box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.rect = QRect(QPoint(), box->sizeHint());
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    // The label is drawn one pixel inside the field on either side.
+    const int missing = widest + 2 - field.width();
+    if (missing > 0)
+        box->setMinimumWidth(option.rect.width() + missing);
 }
 } // namespace
-
-CalibrationBar::CalibrationBar(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("Balken"));
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void CalibrationBar::setLength(int length)
-{
-    length = std::clamp(length, MinLength, MaxLength);
-    if (length == m_length)
-        return;
-    m_length = length;
-    updateGeometry();
-    update();
-}
-
-void CalibrationBar::edit(int length)
-{
-    length = std::clamp(length, MinLength, MaxLength);
-    if (length == m_length)
-        return;
-    setLength(length);
-    Q_EMIT lengthEdited(m_length);
-}
-
-QSize CalibrationBar::sizeHint() const
-{
-    return QSize(m_length + 2 * Margin, Thickness);
-}
-
-void CalibrationBar::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), palette().base());
-    const QRect bar(Margin, 6, m_length, Thickness - 12);
-    p.fillRect(bar, QColor(255, 255, 128));
-    // Both ends as one-pixel lines exactly where the bar starts and ends.
-    p.fillRect(QRect(Margin, 0, 1, Thickness), Qt::black);
-    p.fillRect(QRect(endX() - 1, 0, 1, Thickness), Qt::black);
-    p.fillRect(QRect(Margin, Thickness / 2, m_length, 1), Qt::black);
-    if (hasFocus()) {
-        p.setPen(QPen(palette().highlight(), 1, Qt::DotLine));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-}
-
-void CalibrationBar::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    const int x = event->position().toPoint().x();
-    m_grab = std::abs(x - endX()) <= GrabDistance ? x - endX() : 0;
-    edit(x - *m_grab - Margin);
-}
-
-void CalibrationBar::mouseMoveEvent(QMouseEvent *event)
-{
-    const int x = event->position().toPoint().x();
-    if (m_grab && event->buttons().testFlag(Qt::LeftButton))
-        edit(x - *m_grab - Margin);
-    setCursor(m_grab || std::abs(x - endX()) <= GrabDistance ? Qt::SizeHorCursor : Qt::ArrowCursor);
-}
-
-void CalibrationBar::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_grab.reset();
-}
-
-void CalibrationBar::keyPressEvent(QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    for (const BarKey &k : BarKeys) {
-        if (event->key() == k.key && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
-            edit(m_length + k.step * (mods == Qt::ShiftModifier ? ShiftFactor : 1));
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
-}
 
 TFormKalibrieren::TFormKalibrieren(const Monitor &monitor, double logicalPixelsPerInch,
                                    std::optional<double> calibration, QWidget *parent)
     : QDialog(parent), m_monitor(monitor), m_logical(logicalPixelsPerInch),
+      m_designPixelsPerInch(logicalPixelsPerInch >= 1.0 && logicalPixelsPerInch < 10000.0
+                                ? int(std::lround(logicalPixelsPerInch))
+                                : zvscreen::DesignPixelsPerInch),
       m_pixelsPerInch(calibration.value_or(logicalPixelsPerInch)),
-      m_calibrated(calibration.has_value())
+      m_source(calibration ? Source::Stored : Source::Desktop)
 {
     setObjectName(QStringLiteral("FormKalibrieren"));
     setWindowTitle(QStringLiteral("Kalibrieren"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    const QLocale german(QLocale::German);
+    // Sized for the desktop the ruler measures on, whichever screen Qt takes the dialog for.
+    QFont dialogFont = font();
+    if (dialogFont.pointSizeF() > 0.0)
+        dialogFont.setPixelSize(
+            std::max(1, int(std::lround(dialogFont.pointSizeF() * m_designPixelsPerInch / 72.0))));
+    setFont(dialogFont);
 
-    const QString name = monitor.id.name.isEmpty() ? QStringLiteral("ohne Namen") : monitor.id.name;
-    auto *monitorLabel = new QLabel(QStringLiteral("Monitor: %1, %2 x %3 Pixel")
-                                        .arg(name)
-                                        .arg(monitor.id.pixels.width())
-                                        .arg(monitor.id.pixels.height()),
-                                    this);
+    // As wide as the monitor allows, so that every length that fits on it fits on the bar.
+    const int width = std::max(m_monitor.geometry.width() - 2 * scaled(MonitorMargin),
+                               scaled(CalibrationBar::Margin) * 4);
+    const int margin = scaled(LayoutMargin);
+    const int inner = width - 2 * margin;
+
     auto *hint = new QLabel(
         QStringLiteral("Den Gegenstand an den Bildschirm halten und das rechte Ende des Balkens "
                        "ziehen, bis beide gleich lang sind. Pfeiltasten: 1 Pixel, mit Umschalt: "
                        "10 Pixel."),
         this);
+    hint->setObjectName(QStringLiteral("Anleitung"));
     hint->setWordWrap(true);
 
     Vorlage = new QComboBox(this);
@@ -152,8 +105,13 @@ TFormKalibrieren::TFormKalibrieren(const Monitor &monitor, double logicalPixelsP
     Vorlage->addItem(QStringLiteral("Lineal in Zentimetern"),
                      int(zvcalib::Reference::RulerCentimetres));
     Vorlage->addItem(QStringLiteral("Lineal in Zoll"), int(zvcalib::Reference::RulerInches));
+    fitEntries(Vorlage);
     Laenge = new QSpinBox(this);
     Laenge->setObjectName(QStringLiteral("Laenge"));
+    // Hidden for the card, it keeps its room: the row and the bar below it stay where they are.
+    QSizePolicy keepRoom = Laenge->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    Laenge->setSizePolicy(keepRoom);
     auto *vorlageRow = new QHBoxLayout;
     auto *vorlageLabel = new QLabel(QStringLiteral("&Vergleichen mit:"), this);
     vorlageLabel->setBuddy(Vorlage);
@@ -162,73 +120,112 @@ TFormKalibrieren::TFormKalibrieren(const Monitor &monitor, double logicalPixelsP
     vorlageRow->addWidget(Laenge);
     vorlageRow->addStretch();
 
-    Balken = new CalibrationBar(this);
+    Balken = new CalibrationBar(m_designPixelsPerInch, inner, this);
+    Hinweis = new QLabel(this);
+    Hinweis->setObjectName(QStringLiteral("Hinweis"));
+    Hinweis->setTextFormat(Qt::PlainText);
+    // One line, there or not, so that nothing below it moves.
+    Hinweis->setFixedHeight(Hinweis->fontMetrics().height());
 
-    Diagonale = new QDoubleSpinBox(this);
+    Diagonale = new QLineEdit(this);
     Diagonale->setObjectName(QStringLiteral("Diagonale"));
-    Diagonale->setLocale(german);
-    Diagonale->setDecimals(1);
-    Diagonale->setRange(MinDiagonal, MaxDiagonal);
-    Diagonale->setSuffix(QStringLiteral(" Zoll"));
-    DiagonaleUebernehmen = new QPushButton(QStringLiteral("Übernehmen"), this);
-    DiagonaleUebernehmen->setObjectName(QStringLiteral("DiagonaleUebernehmen"));
-    DiagonaleUebernehmen->setAutoDefault(false);
+    Diagonale->setPlaceholderText(QString::fromLatin1(DiagonalExample));
+    Diagonale->setMaxLength(8);
+    Diagonale->setFixedWidth(
+        Diagonale->fontMetrics().horizontalAdvance(QString::fromLatin1(DiagonalExample)) +
+        scaled(FieldPadding));
+    auto *diagonaleLabel = new QLabel(QStringLiteral("&Diagonale:"), this);
+    diagonaleLabel->setBuddy(Diagonale);
+    DiagonaleErgebnis = new QLabel(this);
+    DiagonaleErgebnis->setObjectName(QStringLiteral("DiagonaleErgebnis"));
+    DiagonaleErgebnis->setTextFormat(Qt::PlainText);
+    auto *diagonaleRow = new QHBoxLayout;
+    diagonaleRow->addWidget(diagonaleLabel);
+    diagonaleRow->addWidget(Diagonale);
+    diagonaleRow->addWidget(new QLabel(QStringLiteral("Zoll"), this));
+    diagonaleRow->addSpacing(scaled(LayoutSpacing));
+    diagonaleRow->addWidget(DiagonaleErgebnis, 1);
 
     MonitorGroesse = new QPushButton(this);
     MonitorGroesse->setObjectName(QStringLiteral("MonitorGroesse"));
     MonitorGroesse->setAutoDefault(false);
     const bool reported = zvcalib::fromPhysicalSize(monitor.id.pixels, monitor.physicalSize) > 0.0;
     MonitorGroesse->setText(reported ? QStringLiteral("Grösse vom Monitor: %1 x %2 mm")
-                                           .arg(centimetres(monitor.physicalSize.width()))
-                                           .arg(centimetres(monitor.physicalSize.height()))
+                                           .arg(millimetres(monitor.physicalSize.width()))
+                                           .arg(millimetres(monitor.physicalSize.height()))
                                      : QStringLiteral("Der Monitor meldet keine Grösse"));
     MonitorGroesse->setEnabled(reported);
     Zuruecksetzen = new QPushButton(QStringLiteral("Zurücksetzen"), this);
     Zuruecksetzen->setObjectName(QStringLiteral("Zuruecksetzen"));
     Zuruecksetzen->setAutoDefault(false);
-
-    auto *grid = new QGridLayout;
-    auto *diagonaleLabel = new QLabel(QStringLiteral("&Diagonale:"), this);
-    diagonaleLabel->setBuddy(Diagonale);
-    grid->addWidget(diagonaleLabel, 0, 0);
-    grid->addWidget(Diagonale, 0, 1);
-    grid->addWidget(DiagonaleUebernehmen, 0, 2);
-    grid->addWidget(MonitorGroesse, 1, 0, 1, 3);
-    grid->addWidget(Zuruecksetzen, 2, 0, 1, 3);
-    grid->setColumnStretch(3, 1);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(MonitorGroesse);
+    buttonRow->addWidget(Zuruecksetzen);
+    buttonRow->addStretch();
 
     Ergebnis = new QLabel(this);
     Ergebnis->setObjectName(QStringLiteral("Ergebnis"));
+    Ergebnis->setTextFormat(Qt::PlainText);
 
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
-    // The dialog grows and shrinks with the bar.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(monitorLabel);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(scaled(LayoutSpacing));
+    layout->addWidget(monitorLabel(inner));
     layout->addWidget(hint);
     layout->addLayout(vorlageRow);
     layout->addWidget(Balken);
-    layout->addLayout(grid);
+    layout->addWidget(Hinweis);
+    layout->addLayout(diagonaleRow);
+    layout->addLayout(buttonRow);
     layout->addWidget(Ergebnis);
     layout->addWidget(Buttons);
-    // The hint wraps within the width the rest needs, not at its own whim.
-    hint->setMinimumWidth(360);
 
     connect(Vorlage, &QComboBox::currentIndexChanged, this, &TFormKalibrieren::VorlageChange);
     connect(Laenge, &QSpinBox::valueChanged, this, [this] { showValues(); });
     connect(Balken, &CalibrationBar::lengthEdited, this, &TFormKalibrieren::BalkenChange);
-    connect(DiagonaleUebernehmen, &QPushButton::clicked, this, &TFormKalibrieren::DiagonaleClick);
-    // Return in the field takes the diagonal before OK closes the dialog.
-    connect(Diagonale, &QDoubleSpinBox::editingFinished, this, &TFormKalibrieren::DiagonaleClick);
+    connect(Diagonale, &QLineEdit::textChanged, this, &TFormKalibrieren::DiagonaleChange);
     connect(MonitorGroesse, &QPushButton::clicked, this, &TFormKalibrieren::MonitorClick);
     connect(Zuruecksetzen, &QPushButton::clicked, this, &TFormKalibrieren::ZuruecksetzenClick);
 
     setAccessibleTexts();
     VorlageChange();
     Balken->setFocus();
+
+    // One size while the dialog is open: texts and lengths change, the window does not.
+    setFixedWidth(width);
+    const int height = heightForWidth(width);
+    setFixedHeight(height > 0 ? height : sizeHint().height());
+    placeOnMonitor();
+}
+
+int TFormKalibrieren::scaled(int length96) const
+{
+    return zvscreen::scaledLength(length96, m_designPixelsPerInch);
+}
+
+QLabel *TFormKalibrieren::monitorLabel(int width)
+{
+    const QString name = m_monitor.id.name.simplified();
+    const QString prefix = QStringLiteral("Monitor: ");
+    const QString suffix = QStringLiteral(", %1 x %2 Pixel")
+                               .arg(m_monitor.id.pixels.width())
+                               .arg(m_monitor.id.pixels.height());
+    auto *label = new QLabel(this);
+    label->setObjectName(QStringLiteral("Monitor"));
+    label->setTextFormat(Qt::PlainText);
+    const QFontMetrics metrics = label->fontMetrics();
+    const int room = width - metrics.horizontalAdvance(prefix + suffix);
+    // A long name is shortened in its middle, where names of one maker differ least.
+    const QString shown = name.isEmpty() ? QStringLiteral("ohne Namen")
+                                         : metrics.elidedText(name, Qt::ElideMiddle, room);
+    label->setText(prefix + shown + suffix);
+    if (shown != name && !name.isEmpty())
+        label->setToolTip(name);
+    return label;
 }
 
 void TFormKalibrieren::setAccessibleTexts()
@@ -241,91 +238,202 @@ void TFormKalibrieren::setAccessibleTexts()
         {Balken, "Balken",
          "Sein rechtes Ende wird gezogen, bis er so lang ist wie der Gegenstand. Pfeiltasten: "
          "1 Pixel, mit Umschalt: 10 Pixel"},
-        {Diagonale, "Diagonale", "Die Diagonale des Monitors in Zoll"},
-        {DiagonaleUebernehmen, "Diagonale übernehmen", "Berechnet die Auflösung aus der Diagonale"},
+        {Hinweis, "Hinweis", "Welche Längen nicht auf diesen Monitor passen"},
+        {Diagonale, "Diagonale",
+         "Die Diagonale des Monitors in Zoll; OK nimmt die Auflösung, die sie ergibt"},
+        {DiagonaleErgebnis, "Auflösung aus der Diagonale",
+         "Die Auflösung, die die Diagonale ergibt"},
         {MonitorGroesse, "Grösse vom Monitor", "Berechnet die Auflösung aus der gemeldeten Grösse"},
         {Zuruecksetzen, "Zurücksetzen", "Nimmt wieder die Auflösung des Desktops"},
         {Ergebnis, "Auflösung", "Die Auflösung, mit der das Lineal misst"},
     });
 }
 
+QMargins TFormKalibrieren::frameMarginsNow() const
+{
+    const QRect outer = frameGeometry();
+    const QRect client = geometry();
+    return {client.left() - outer.left(), client.top() - outer.top(),
+            outer.right() - client.right(), outer.bottom() - client.bottom()};
+}
+
+void TFormKalibrieren::placeOnMonitor()
+{
+    m_placedWith = frameMarginsNow();
+    const QRect area = m_monitor.geometry;
+    QRect outer(QPoint(0, 0), size().grownBy(m_placedWith));
+    outer.moveCenter(area.center());
+    // Larger than the monitor, the frame's corner and title still stand on it.
+    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width())));
+    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
+    move(outer.topLeft());
+}
+
+void TFormKalibrieren::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // A window manager frames the dialog after it was placed: place it again with its frame.
+    if (frameMarginsNow() != m_placedWith)
+        placeOnMonitor();
+}
+
 std::optional<double> TFormKalibrieren::calibration() const
 {
-    if (!m_calibrated)
+    if (m_diagonal)
+        return zvcalib::normalized(*m_diagonal);
+    if (m_source == Source::Desktop)
         return std::nullopt;
     return zvcalib::normalized(m_pixelsPerInch);
 }
 
-double TFormKalibrieren::referenceInches() const
+zvcalib::Reference TFormKalibrieren::reference() const
 {
-    return zvcalib::referenceInches(zvcalib::Reference(Vorlage->currentData().toInt()),
-                                    Laenge->value());
+    return referenceAt(Vorlage, Vorlage->currentIndex());
 }
 
-void TFormKalibrieren::setPixelsPerInch(double pixelsPerInch, bool calibrated)
+double TFormKalibrieren::referenceInches() const
+{
+    return zvcalib::referenceInches(reference(), Laenge->value());
+}
+
+void TFormKalibrieren::setUpLength(zvcalib::Reference reference)
+{
+    const QSignalBlocker block(Laenge);
+    Laenge->setVisible(reference != zvcalib::Reference::BankCard);
+    const bool inches = reference == zvcalib::Reference::RulerInches;
+    Laenge->setRange(1, naturalMaximum(reference));
+    Laenge->setSuffix(inches ? QStringLiteral(" Zoll") : QStringLiteral(" cm"));
+    Laenge->setValue(inches ? DefaultInches : DefaultCentimetres);
+}
+
+void TFormKalibrieren::offerFittingLengths()
+{
+    const int room = Balken->maxLength();
+    auto *model = qobject_cast<QStandardItemModel *>(Vorlage->model());
+    int firstFitting = -1;
+    for (int i = 0; i < Vorlage->count(); ++i) {
+        const bool fits =
+            zvcalib::largestFitting(referenceAt(Vorlage, i), m_pixelsPerInch, room) > 0;
+        if (model) {
+            model->item(i)->setEnabled(fits);
+            model->item(i)->setToolTip(fits ? QString()
+                                            : QStringLiteral("Passt nicht auf diesen Monitor"));
+        }
+        if (fits && firstFitting < 0)
+            firstFitting = i;
+    }
+    int largest = zvcalib::largestFitting(reference(), m_pixelsPerInch, room);
+    if (largest == 0 && firstFitting >= 0) {
+        {
+            const QSignalBlocker block(Vorlage);
+            Vorlage->setCurrentIndex(firstFitting);
+        }
+        setUpLength(reference());
+        largest = zvcalib::largestFitting(reference(), m_pixelsPerInch, room);
+    }
+
+    QString note;
+    const bool ruler = reference() != zvcalib::Reference::BankCard;
+    const QString unit = reference() == zvcalib::Reference::RulerInches ? QStringLiteral("Zoll")
+                                                                        : QStringLiteral("cm");
+    if (ruler) {
+        const QSignalBlocker block(Laenge);
+        Laenge->setMaximum(std::max(largest, 1));
+    }
+    if (largest == 0)
+        note = ruler ? QStringLiteral("Schon 1 %1 passt nicht auf diesen Monitor.").arg(unit)
+                     : QStringLiteral("Die Bankkarte passt nicht auf diesen Monitor.");
+    else if (ruler && largest < naturalMaximum(reference()))
+        note = QStringLiteral("Mehr als %1 %2 passen nicht auf diesen Monitor.")
+                   .arg(largest)
+                   .arg(unit);
+    else if (firstFitting != 0)
+        note = QStringLiteral("Die Bankkarte passt nicht auf diesen Monitor.");
+    Hinweis->setText(note);
+}
+
+void TFormKalibrieren::setPixelsPerInch(double pixelsPerInch, Source source)
 {
     if (!(pixelsPerInch > 0.0))
         return;
     m_pixelsPerInch =
         std::clamp(pixelsPerInch, zvcalib::MinPixelsPerInch, zvcalib::MaxPixelsPerInch);
-    m_calibrated = calibrated;
+    m_source = source;
+    // Another choice replaces a diagonal typed before it.
+    m_diagonal.reset();
+    {
+        const QSignalBlocker block(Diagonale);
+        Diagonale->clear();
+    }
+    DiagonaleErgebnis->clear();
     showValues();
 }
 
 void TFormKalibrieren::showValues()
 {
+    offerFittingLengths();
+    Balken->setScale(reference(), Laenge->value());
     Balken->setLength(zvcalib::lengthInPixels(m_pixelsPerInch, referenceInches()));
-    {
-        const QSignalBlocker block(Diagonale);
-        const QSize px = m_monitor.id.pixels;
-        Diagonale->setValue(std::hypot(double(px.width()), double(px.height())) / m_pixelsPerInch);
-        m_diagonalShown = Diagonale->value();
-    }
+    showResult();
+}
+
+void TFormKalibrieren::showResult()
+{
     QString text = QStringLiteral("Auflösung: %1 Pixel pro Zoll")
-                       .arg(zvcalib::formatPixelsPerInch(m_pixelsPerInch));
-    if (!m_calibrated)
+                       .arg(zvcalib::formatPixelsPerInch(pixelsPerInch()));
+    if (m_diagonal)
+        text += QStringLiteral(" (berechnet aus der Diagonale)");
+    else if (m_source == Source::Desktop)
         text += QStringLiteral(" (vom Desktop)");
+    else if (m_source == Source::ReportedSize)
+        text += QStringLiteral(" (berechnet aus der Grösse vom Monitor)");
     Ergebnis->setText(text);
 }
 
 void TFormKalibrieren::VorlageChange()
 {
-    const auto reference = zvcalib::Reference(Vorlage->currentData().toInt());
-    {
-        const QSignalBlocker block(Laenge);
-        Laenge->setVisible(reference != zvcalib::Reference::BankCard);
-        if (reference == zvcalib::Reference::RulerInches) {
-            Laenge->setRange(1, 12);
-            Laenge->setSuffix(QStringLiteral(" Zoll"));
-            Laenge->setValue(DefaultInches);
-        } else {
-            Laenge->setRange(1, 30);
-            Laenge->setSuffix(QStringLiteral(" cm"));
-            Laenge->setValue(DefaultCentimetres);
-        }
-    }
+    setUpLength(reference());
     showValues();
 }
 
 void TFormKalibrieren::BalkenChange(int length)
 {
-    setPixelsPerInch(zvcalib::fromLength(length, referenceInches()), true);
+    setPixelsPerInch(zvcalib::fromLength(length, referenceInches()), Source::Bar);
 }
 
-void TFormKalibrieren::DiagonaleClick()
+void TFormKalibrieren::DiagonaleChange(const QString &text)
 {
-    // Leaving the field untouched keeps what the bar gave.
-    if (Diagonale->value() == m_diagonalShown)
-        return;
-    setPixelsPerInch(zvcalib::fromDiagonal(m_monitor.id.pixels, Diagonale->value()), true);
+    m_diagonal.reset();
+    DiagonaleErgebnis->clear();
+    QString typed = text.trimmed();
+    if (!typed.isEmpty()) {
+        // A decimal point is read as the comma it stands for.
+        typed.replace(QLatin1Char('.'), QLatin1Char(','));
+        QLocale german(QLocale::German);
+        german.setNumberOptions(QLocale::RejectGroupSeparator);
+        bool ok = false;
+        const double inches = german.toDouble(typed, &ok);
+        const double ppi = ok && inches >= MinDiagonal && inches <= MaxDiagonal
+                               ? zvcalib::fromDiagonal(m_monitor.id.pixels, inches)
+                               : 0.0;
+        if (ppi > 0.0) {
+            m_diagonal = std::clamp(ppi, zvcalib::MinPixelsPerInch, zvcalib::MaxPixelsPerInch);
+            DiagonaleErgebnis->setText(QStringLiteral("ergibt %1 Pixel pro Zoll")
+                                           .arg(zvcalib::formatPixelsPerInch(*m_diagonal)));
+        } else {
+            DiagonaleErgebnis->setText(QStringLiteral("1 bis 300 Zoll"));
+        }
+    }
+    showResult();
 }
 
 void TFormKalibrieren::MonitorClick()
 {
-    setPixelsPerInch(zvcalib::fromPhysicalSize(m_monitor.id.pixels, m_monitor.physicalSize), true);
+    setPixelsPerInch(zvcalib::fromPhysicalSize(m_monitor.id.pixels, m_monitor.physicalSize),
+                     Source::ReportedSize);
 }
 
 void TFormKalibrieren::ZuruecksetzenClick()
 {
-    setPixelsPerInch(m_logical, false);
+    setPixelsPerInch(m_logical, Source::Desktop);
 }

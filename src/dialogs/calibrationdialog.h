@@ -1,64 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "dialogs/calibrationbar.h"
 #include "measure/calibration.h"
 #include "measure/resolutionsource.h"
 
 #include <optional>
 #include <QDialog>
+#include <QMargins>
 
 class QComboBox;
 class QDialogButtonBox;
-class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
-
-// The bar whose length the user matches against an object held to the glass. Its end follows
-// the mouse; the arrow keys lengthen and shorten it by 1 pixel, with Shift by 10.
-class CalibrationBar : public QWidget
-{
-    Q_OBJECT
-
-public:
-    static constexpr int Margin = 12; // before the bar's start and after its end
-    static constexpr int Thickness = 36;
-    static constexpr int MinLength = 20;
-    static constexpr int MaxLength = 8000;
-    // How close to the end a press grabs the end instead of putting it under the pointer.
-    static constexpr int GrabDistance = 8;
-
-    explicit CalibrationBar(QWidget *parent = nullptr);
-
-    int length() const { return m_length; }
-    // Sets the length the resolution gives; no signal.
-    void setLength(int length);
-    int endX() const { return Margin + m_length; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-Q_SIGNALS:
-    // The user changed the length.
-    void lengthEdited(int length);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void edit(int length);
-
-    int m_length = 100;
-    std::optional<int> m_grab; // pointer minus end while the end is dragged
-};
 
 // "Kalibrieren...": matches a bar to a bank card or a stretch of a ruler, or takes the
 // diagonal typed in or the size the monitor reports, and shows the resolution that results.
 // OK hands back the calibration, or none for the desktop's resolution ("Zurücksetzen").
+// The dialog stands wholly on the monitor it calibrates and keeps its size while it is open.
 class TFormKalibrieren : public QDialog
 {
     Q_OBJECT
@@ -66,36 +27,57 @@ class TFormKalibrieren : public QDialog
 public:
     static constexpr int DefaultCentimetres = 10;
     static constexpr int DefaultInches = 4;
+    // Kept free between the dialog and the monitor's edges, for the window's frame; at 96 ppi.
+    static constexpr int MonitorMargin = 24;
 
     TFormKalibrieren(const Monitor &monitor, double logicalPixelsPerInch,
                      std::optional<double> calibration, QWidget *parent = nullptr);
 
-    double pixelsPerInch() const { return m_pixelsPerInch; }
+    // The resolution OK applies: a diagonal typed in, otherwise the bar's.
+    double pixelsPerInch() const { return m_diagonal.value_or(m_pixelsPerInch); }
     std::optional<double> calibration() const;
     // The stretch the bar stands for, in inches.
     double referenceInches() const;
 
+protected:
+    void moveEvent(QMoveEvent *event) override;
+
 private:
+    // Where the resolution the bar shows comes from.
+    enum class Source : quint8 { Desktop, Stored, Bar, ReportedSize };
+
+    int scaled(int length96) const;
+    QLabel *monitorLabel(int width);
     void setAccessibleTexts();
-    void setPixelsPerInch(double pixelsPerInch, bool calibrated);
+    void placeOnMonitor();
+    QMargins frameMarginsNow() const;
+    zvcalib::Reference reference() const;
+    void setUpLength(zvcalib::Reference reference);
+    void offerFittingLengths();
+    void setPixelsPerInch(double pixelsPerInch, Source source);
     void showValues();
+    void showResult();
     void VorlageChange();
     void BalkenChange(int length);
-    void DiagonaleClick();
+    void DiagonaleChange(const QString &text);
     void MonitorClick();
     void ZuruecksetzenClick();
 
     Monitor m_monitor;
     double m_logical;
+    int m_designPixelsPerInch;
     double m_pixelsPerInch;
-    bool m_calibrated;
-    double m_diagonalShown = 0.0;
+    Source m_source;
+    // The resolution of a diagonal typed in and not yet replaced by another choice.
+    std::optional<double> m_diagonal;
+    QMargins m_placedWith;
 
     QComboBox *Vorlage;
     QSpinBox *Laenge;
     CalibrationBar *Balken;
-    QDoubleSpinBox *Diagonale;
-    QPushButton *DiagonaleUebernehmen;
+    QLabel *Hinweis;
+    QLineEdit *Diagonale;
+    QLabel *DiagonaleErgebnis;
     QPushButton *MonitorGroesse;
     QPushButton *Zuruecksetzen;
     QLabel *Ergebnis;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/fontdialog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <QComboBox>
 #include <QDialog>
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,6 +29,32 @@ constexpr TFontDialog::NamedColor TextColors[] = {
     {"Aquamarin", zvcolor::fromRgb(0, 255, 255)}, {"Weiß", zvcolor::fromRgb(255, 255, 255)},
 };
 constexpr int SwatchSize = 12;
+
+// The chooser's own sample line; Qt gives it this name.
+constexpr char SampleName[] = "qt_fontDialog_sampleEdit";
+
+// The font in whole points at the resolution the ruler draws with, as the chooser lists sizes.
+int pointsAt(const TFont &font)
+{
+    const int pixels = font.toQFont().pixelSize();
+    return std::max(1, int(std::lround(pixels * 72.0 / font.pixelsPerInch())));
+}
+
+// What the user chose: only what they changed is taken. The chooser's round trip through point
+// sizes and its own family names would change a font the user left alone.
+TFont chosenFont(const TFont &before, const QFont &offered, const QFont &chosen)
+{
+    TFont result = before;
+    result.assignQFont(chosen);
+    if (chosen.family() == offered.family())
+        result.setName(before.name());
+    if (chosen.pointSizeF() == offered.pointSizeF() && chosen.pixelSize() == offered.pixelSize())
+        result.setHeight(before.height());
+    if (chosen.bold() == offered.bold() && chosen.italic() == offered.italic() &&
+        chosen.underline() == offered.underline() && chosen.strikeOut() == offered.strikeOut())
+        result.setStyle(before.style());
+    return result;
+}
 
 // Return and Enter that reach the chooser unhandled (from its size and name fields) confirm
 // the whole dialog.
@@ -73,10 +102,12 @@ bool TFontDialog::Execute(QWidget *parent)
     dialog.setWindowTitle(QFontDialog::tr("Select Font"));
 
     // A stored family that fontconfig resolves to another face ("Arial" where Liberation Sans
-    // stands in) is not in the chooser's list: offer the face that is drawn.
+    // stands in) is not in the chooser's list: offer the face that is drawn. Its size in the
+    // points of the desktop's resolution, which Qt need not share with the ruler.
     const QFont drawn = m_font.toQFont();
     QFont shown = drawn;
     shown.setFamily(QFontInfo(drawn).family());
+    shown.setPointSize(pointsAt(m_font));
     auto *chooser = new QFontDialog(shown, &dialog);
     chooser->setObjectName(QStringLiteral("FontChooser"));
     chooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
@@ -88,6 +119,25 @@ bool TFontDialog::Execute(QWidget *parent)
     ReturnConfirms returnConfirms(&dialog);
     chooser->installEventFilter(&returnConfirms);
     const QFont offered = chooser->currentFont();
+
+    // The sample shows what the ruler will draw: the font that OK would take, in its pixels.
+    // The chooser's own sample turns points into pixels at Qt's idea of the screen.
+    QFont chosen = offered;
+    QFont preview;
+    auto *sample = chooser->findChild<QLineEdit *>(QLatin1String(SampleName));
+    const auto showPreview = [&] {
+        preview = chosenFont(m_font, offered, chosen).toQFont();
+        if (sample)
+            sample->setFont(preview);
+    };
+    QObject::connect(chooser, &QFontDialog::currentFontChanged, &dialog, [&](const QFont &font) {
+        // The chooser reports the sample's font as its own when it closes.
+        if (font == preview)
+            return;
+        chosen = font;
+        showPreview();
+    });
+    showPreview();
 
     auto *colorLabel = new QLabel(QStringLiteral("&Farbe:"), &dialog);
     auto *colors = new QComboBox(&dialog);
@@ -127,18 +177,7 @@ bool TFontDialog::Execute(QWidget *parent)
 
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    // Only what the user changed is taken: the chooser's round trip through point sizes and its
-    // own family names would change a font the user left alone.
-    const QFont chosen = chooser->currentFont();
-    TFont result = m_font;
-    result.assignQFont(chosen);
-    if (chosen.family() == offered.family())
-        result.setName(m_font.name());
-    if (chosen.pointSizeF() == offered.pointSizeF() && chosen.pixelSize() == offered.pixelSize())
-        result.setHeight(m_font.height());
-    if (chosen.bold() == offered.bold() && chosen.italic() == offered.italic() &&
-        chosen.underline() == offered.underline() && chosen.strikeOut() == offered.strikeOut())
-        result.setStyle(m_font.style());
+    TFont result = chosenFont(m_font, offered, chosen);
     result.setColor(TColor(colors->currentData().toInt()));
     m_font = result;
     return true;

@@ -50,6 +50,60 @@ int lengthInPixels(double pixelsPerInch, double inches)
     return int(std::lround(pixelsPerInch * inches));
 }
 
+int largestFitting(Reference reference, double pixelsPerInch, int maxPixels)
+{
+    const int longest = reference == Reference::BankCard      ? 1
+                        : reference == Reference::RulerInches ? MaxInches
+                                                              : MaxCentimetres;
+    for (int count = longest; count > 0; --count) {
+        if (lengthInPixels(pixelsPerInch, referenceInches(reference, count)) <= maxPixels)
+            return count;
+    }
+    return 0;
+}
+
+QList<BarTick> barTicks(Reference reference, int count, int lengthPixels)
+{
+    // The stretch in its finest division, and how many of those make levels 0, 1 and 2.
+    double divisions = 0.0;
+    int perWhole = 10;
+    int perHalf = 5;
+    int perQuarter = 0;
+    switch (reference) {
+    case Reference::BankCard:
+        divisions = BankCardWidthMm;
+        break;
+    case Reference::RulerCentimetres:
+        divisions = count * 10.0;
+        break;
+    case Reference::RulerInches:
+        divisions = count * 8.0;
+        perWhole = 8;
+        perHalf = 4;
+        perQuarter = 2;
+        break;
+    }
+    QList<BarTick> ticks;
+    if (!(divisions > 0.0) || lengthPixels <= 0)
+        return ticks;
+    const double step = lengthPixels / divisions;
+    auto shown = [step](int per) { return per > 0 && step * per >= MinTickSpacing; };
+    for (int i = 0; i <= int(divisions); ++i) {
+        int level = 3;
+        if (i % perWhole == 0)
+            level = 0;
+        else if (i % perHalf == 0)
+            level = 1;
+        else if (perQuarter > 0 && i % perQuarter == 0)
+            level = 2;
+        const int per = level == 0 ? perWhole : level == 1 ? perHalf : level == 2 ? perQuarter : 1;
+        if (level > 0 && !shown(per))
+            continue;
+        ticks.append({int(std::lround(i * step)), level, level == 0 ? i / perWhole : 0});
+    }
+    return ticks;
+}
+
 bool plausible(double pixelsPerInch)
 {
     return std::isfinite(pixelsPerInch) && pixelsPerInch >= MinPixelsPerInch &&

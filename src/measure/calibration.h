@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -20,6 +21,12 @@ constexpr double MaxPixelsPerInch = 2000.0;
 // What the bar on the screen is held against.
 enum class Reference : quint8 { BankCard, RulerCentimetres, RulerInches };
 
+// The longest stretches of a ruler the dialog offers.
+constexpr int MaxCentimetres = 30;
+constexpr int MaxInches = 12;
+// The ticks along the bar leave out a level whose neighbours would stand closer than this.
+constexpr int MinTickSpacing = 3;
+
 // The reference's length in inches; `count` centimetres or inches of a ruler, unused for the card.
 double referenceInches(Reference reference, int count);
 
@@ -33,6 +40,24 @@ double fromPhysicalSize(QSize pixels, QSizeF millimetres);
 
 // The bar's length in whole pixels for a resolution.
 int lengthInPixels(double pixelsPerInch, double inches);
+
+// The largest count of centimetres or inches whose bar is at most `maxPixels` long at that
+// resolution, up to the longest the dialog offers; for the card 1 when it fits. 0: none fits.
+int largestFitting(Reference reference, double pixelsPerInch, int maxPixels);
+
+// A tick on the bar, `x` pixels from its start. Level 0 marks a whole centimetre or inch and
+// carries its number; 1 the half; 2 the quarter inch; 3 the millimetre or eighth inch.
+struct BarTick
+{
+    int x;
+    int level;
+    int number; // 0 where the tick has none
+
+    bool operator==(const BarTick &other) const = default;
+};
+// The ticks of the reference's own unit on a bar of `lengthPixels` that stands for it: the
+// card is marked in millimetres from its left edge, a ruler in its unit.
+QList<BarTick> barTicks(Reference reference, int count, int lengthPixels);
 
 bool plausible(double pixelsPerInch);
 // Kept to a hundredth: what the settings file holds is what the ruler measures with.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/resolutionsource.h"
 
+#include "platform/randr.h"
+
 #include <limits>
 #include <QGuiApplication>
 #include <QScreen>
@@ -33,6 +35,20 @@ std::optional<Monitor> ResolutionSource::monitorAt(QPoint point) const
     return *nearest;
 }
 
+std::optional<Monitor> ResolutionSource::monitorWithSizeAt(QPoint point) const
+{
+    std::optional<Monitor> monitor = monitorAt(point);
+    if (!monitor || !monitor->physicalSize.isEmpty())
+        return monitor;
+    QSizeF mm = zvrandr::reportedSize(monitor->id.name);
+    // The output's millimetres stand as the panel is built; a monitor turned on its side has
+    // its pixels the other way round.
+    if ((mm.width() > mm.height()) != (monitor->id.pixels.width() > monitor->id.pixels.height()))
+        mm.transpose();
+    monitor->physicalSize = mm;
+    return monitor;
+}
+
 double ResolutionSource::resolutionOf(const Monitor &monitor) const
 {
     return m_calibrations.calibration(monitor.id).value_or(m_logical);
@@ -60,7 +76,9 @@ QList<Monitor> ResolutionSource::desktopMonitors()
         m.id.serial = screen->serialNumber().simplified();
         m.geometry = screen->geometry();
         m.id.pixels = m.geometry.size();
-        m.physicalSize = screen->physicalSize();
+        // QScreen::physicalSize() is never empty: where the monitor reports nothing Qt fills in
+        // a guess, which must not pass for a measurement. The reported size costs round trips
+        // to the X server and is asked for where it is needed.
         result.append(m);
     }
     return result;

@@ -14,8 +14,9 @@
 struct Monitor
 {
     MonitorId id;
-    QRect geometry;      // in device pixels on the desktop
-    QSizeF physicalSize; // millimetres; empty when the monitor reports none
+    QRect geometry; // in device pixels on the desktop
+    // Millimetres as the monitor reports them; empty when it reports none or nobody asked.
+    QSizeF physicalSize;
 };
 
 // Answers "how many pixels make an inch here": the calibration of the monitor at that point of
@@ -36,10 +37,13 @@ public:
     // The monitor that holds the point, or the nearest one when none does (a window may stand
     // partly off the desktop); none on a desktop without monitors.
     std::optional<Monitor> monitorAt(QPoint point) const;
+    // The same with the size the monitor reports, where the provider left it out; asks the
+    // windowing system, so for the calibration dialog, not for every move.
+    std::optional<Monitor> monitorWithSizeAt(QPoint point) const;
     double resolutionOf(const Monitor &monitor) const;
     double resolutionAt(QPoint point) const;
 
-    // The application's screens.
+    // The application's screens, without their physical size.
     static QList<Monitor> desktopMonitors();
 
 private:

@@ -104,8 +104,8 @@ class CalibrationTest(unittest.TestCase):
         self.drag_to(ruler, 2000, 300)
         self.assert_cm_ticks(ruler, at=[0, 38, 76, 113], not_at=[25, 50, 75])
         # There the size the monitor reports: 254 x 143 mm, 191.96 pixels per inch. Tab leads
-        # from the bar past the diagonal and its button to the monitor's size.
-        self.calibrate(ruler, "Tab", "Tab", "Tab", "space", monitor_left=1920)
+        # from the bar past the diagonal to the monitor's size.
+        self.calibrate(ruler, "Tab", "Tab", "space", monitor_left=1920)
         self.assert_cm_ticks(ruler, at=[0, 76, 151, 227, 302], not_at=[38, 113])
 
         # Back on the left monitor, its own calibration again.
@@ -125,6 +125,55 @@ class CalibrationTest(unittest.TestCase):
         self.assert_cm_ticks(again, at=[0, 25, 50, 75, 100], not_at=[38, 76])
         self.drag_to(again, 2000, 300)
         self.assert_cm_ticks(again, at=[0, 76, 151, 227, 302], not_at=[38, 113])
+
+    def test_only_a_size_the_monitor_reports_is_offered(self):
+        # Through RandR the left monitor reports 508 x 286 mm, the right one 0 mm, for which
+        # Qt's screen makes up a size of its own.
+        ruler = self.start(self.dir, monitors=2, monitor_mm=[(508, 286), (0, 0)])
+        ruler.wait_geometry((100, 100, 422, 27))
+        # Left: the reported size, 95.98 pixels per inch.
+        self.calibrate(ruler, "Tab", "Tab", "space")
+        # Right: the size is not offered, so the same keys reach "Zurücksetzen": no calibration.
+        self.drag_to(ruler, 2000, 300)
+        self.calibrate(ruler, "Tab", "Tab", "space", monitor_left=1920)
+        self.assert_cm_ticks(ruler, at=[0, 38, 76, 113], not_at=[50, 100])
+
+        calibration = dict(self.quit(ruler)["Kalibrierung"])
+        self.assertEqual(calibration["Anzahl"], "1")
+        self.assertEqual(calibration["Monitor1.Name"], "M0")
+        self.assertEqual(calibration["Monitor1.PixelsPerInch"], "95.98")
+
+    def test_at_192_ppi_the_framed_dialog_stays_on_its_monitor(self):
+        # Under a window manager, on the right monitor, with the longest ruler in centimetres
+        # that the dialog offers there.
+        self.x = XServer(ppi=192, monitors=2, window_manager=True)
+        self.addCleanup(self.x.close)
+        ruler = self.start(self.dir)
+        self.drag_to_monitor(ruler, 2000, 300)
+        ruler.key("ctrl+k")
+        dialog = wait_window_titled(ruler, DIALOG_TITLE)
+        # From the bar back to the list of references, the ruler in centimetres, its length
+        # up as far as it goes.
+        ruler.key("shift+Tab", "Down", "Tab", "Prior", "Prior", "Prior", wid=dialog)
+        right = (1920, 0, 1920, 1080)
+
+        def inside():
+            x, y, w, h = ruler.outer_geometry(dialog)
+            return (x >= right[0] and y >= right[1] and x + w <= right[0] + right[2]
+                    and y + h <= right[1] + right[3] and ruler.frame_extents(dialog)[2] > 0)
+        wait_until(inside, what=lambda: f"dialog inside the monitor: {ruler.outer_geometry(dialog)}")
+        ruler.key("Escape", wid=dialog)
+        wait_until(lambda: not windows_titled(ruler, DIALOG_TITLE), what="dialog closed")
+
+    def drag_to_monitor(self, ruler, x, y):
+        """Drags the ruler by its scale until its corner stands near (x, y)."""
+        gx, gy, _, _ = ruler.geometry()
+        ruler.mouse("mousemove", "--sync", str(gx + 50), str(gy + 10), "mousedown", "1")
+        for i in range(1, 11):
+            ruler.mouse("mousemove", str(gx + 50 + (x - gx) * i // 10),
+                        str(gy + 10 + (y - gy) * i // 10))
+        ruler.mouse("mouseup", "1")
+        wait_until(lambda: ruler.geometry()[0] >= 1920, what="ruler on the right monitor")
 
 
 if __name__ == "__main__":

@@ -72,7 +72,8 @@ class CommandsTest(unittest.TestCase):
                 separators += 1
             in_text, in_separator = bool(dark), ruled
         # The twelve commands and "Beenden", and the group beyond them: a separator,
-        # "Messlinie" and "Kalibrieren...".
+        # "Messlinie", "Messwert kopieren" (grey while the read-out is off, so not dark text)
+        # and "Kalibrieren...".
         self.assertEqual((texts, separators), (14, 4))
 
     def check_units(self, ppi, cases):

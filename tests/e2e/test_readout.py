@@ -61,8 +61,9 @@ class ReadoutTest(unittest.TestCase):
         ruler.key("alt+Right")
         ruler.wait_geometry((291, 409, 423, 27))
         # openbox's default keys send the active window to another desktop with Shift+Alt+arrows:
-        # there the window manager takes them before any window sees them.
-        ruler.key("alt+Down", *(["alt+Right"] * 10 if window_manager else ["shift+alt+Right"]))
+        # there the window manager takes them before any window sees them, and Ctrl+Shift+arrows
+        # do the same for the ruler.
+        ruler.key("alt+Down", "ctrl+shift+Right" if window_manager else "shift+alt+Right")
         ruler.wait_geometry((291, 409, 433, 27))
 
         # A drag from the far end lengthens; one from the middle moves.

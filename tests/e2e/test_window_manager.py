@@ -6,6 +6,58 @@ from harness import Ruler, XServer, _run, wait_until
 from test_settings import ini_values
 
 
+def drag(ruler, press, to, steps, delay):
+    """Left button down at `press`, moves in `steps` to `to` with `delay` seconds between them."""
+    ruler.mouse("mousemove", "--sync", str(press[0]), str(press[1]), "mousedown", "1")
+    for i in range(1, steps + 1):
+        ruler.mouse("mousemove", str(press[0] + (to[0] - press[0]) * i // steps),
+                    str(press[1] + (to[1] - press[1]) * i // steps))
+        if delay:
+            time.sleep(delay)
+    ruler.mouse("mouseup", "1")
+
+
+class SnapUnderWindowManagerTest(unittest.TestCase):
+    """Every move is answered late under openbox; the snap must end right all the same."""
+
+    TRIES = 3
+
+    def check_snaps(self, ppi):
+        x = XServer(ppi=ppi, window_manager=True)
+        self.addCleanup(x.close)
+        thick = round(27 * ppi / 96)
+        for side in ("top", "left"):
+            for delay in (0, 0.03):
+                for attempt in range(self.TRIES):
+                    with self.subTest(ppi=ppi, side=side, delay=delay, attempt=attempt):
+                        ruler = Ruler(x)
+                        try:
+                            gx, gy, w, h = ruler.geometry()
+                            # A plain drag first: the pressed point stays under the pointer.
+                            drag(ruler, (gx + 60, gy + h // 2), (400, 300 + h // 2), 8, delay)
+                            ruler.wait_geometry((340, 300, w, h))
+                            if side == "top":
+                                # Pressed near the far edge: the pointer stops at the screen's.
+                                drag(ruler, (400, 300 + h - 3), (400, 0), 10, delay)
+                                expected = (0, 0, x.width, thick)
+                            else:
+                                drag(ruler, (340 + 2 * thick, 300 + h // 2), (0, 300 + h // 2),
+                                     10, delay)
+                                expected = (0, 0, thick, x.height)
+                            ruler.wait_geometry(expected)
+                            # Late answers must not move it afterwards either.
+                            time.sleep(0.3)
+                            self.assertEqual(ruler.geometry(), expected)
+                        finally:
+                            ruler.close()
+
+    def test_snaps_at_96_ppi(self):
+        self.check_snaps(96)
+
+    def test_snaps_at_192_ppi(self):
+        self.check_snaps(192)
+
+
 class WindowManagerTest(unittest.TestCase):
     """Under openbox, which answers every geometry request some time later."""
 

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <QMargins>
+#include <qwindowdefs.h>
+
+// What the X server tells beyond Qt's own view of it. Every answer is "no" on any other
+// platform (offscreen tests, Wayland itself).
+namespace zvx11 {
+
+// A window manager that follows the desktop's conventions runs: it frames, places and stacks
+// windows, and answers their requests late.
+bool windowManagerRunning();
+
+// The frame a window manager put around a top-level window, as it reports it
+// (_NET_FRAME_EXTENTS); none where it reports nothing.
+std::optional<QMargins> frameExtents(WId window);
+
+} // namespace zvx11
