@@ -419,11 +419,13 @@ void TestLineal::menuEntries()
                                   "-",
                                   "Messlinie\tStrg+M",
                                   "Kalibrieren...\tStrg+K",
+                                  "Kanten finden\tStrg+E",
+                                  "Lupe\tStrg+L",
                                   "-",
                                   "ueber...\tStrg+U",
                                   "Beenden\tAlt+F4"};
     QCOMPARE(shown, expected);
-    QCOMPARE(m_form->popupMenu()->actions().size(), 19);
+    QCOMPARE(m_form->popupMenu()->actions().size(), 21);
 }
 
 void TestLineal::everyKeyHasOneCommand()

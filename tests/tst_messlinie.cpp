@@ -385,7 +385,7 @@ void TestMesslinie::accessibleNames()
         ++entries;
         QVERIFY2(!a->whatsThis().isEmpty(), qPrintable(a->text()));
     }
-    QCOMPARE(entries, 15);
+    QCOMPARE(entries, 17);
     for (int i = 0; i < menu->childCount(); ++i)
         QVERIFY(menu->child(i)->text(QAccessible::Name).isEmpty() ==
                 m_form->popupMenu()->actions().at(i)->isSeparator());

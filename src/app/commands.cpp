@@ -37,6 +37,12 @@ constexpr CommandRow Commands[] = {
     {Command::Kalibrieren, nullptr, "Kalibrieren", "Kalibrieren...", "ActionKalibrieren",
      Qt::CTRL | Qt::Key_K, &F::KalibrierenClick,
      "Passt den Maßstab an die wirkliche Größe auf diesem Bildschirm an", true},
+    {Command::Kanten, nullptr, "Kanten", "Kanten finden", "ActionKanten", Qt::CTRL | Qt::Key_E,
+     &F::KantenClick,
+     "Findet die nächste Kante auf beiden Seiten des Mauszeigers und misst den Abstand dazwischen",
+     true},
+    {Command::Lupe, nullptr, "Lupe", "Lupe", "ActionLupe", Qt::CTRL | Qt::Key_L, &F::LupeClick,
+     "Zeigt die Bildpunkte um den Mauszeiger vergrößert", true},
     {Command::Ueber, "N3", "ueber", "ueber...", "ActionUeber", Qt::CTRL | Qt::Key_U, &F::ueberClick,
      "Zeigt Version und Bildschirmauflösung", true},
     // The menu does not dispatch its key: the window closes on it.

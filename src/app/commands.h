@@ -22,6 +22,8 @@ enum class Command : quint8 {
     Transparenz,
     Messlinie,
     Kalibrieren,
+    Kanten,
+    Lupe,
     Ueber,
     Beenden,
 };

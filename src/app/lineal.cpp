@@ -78,6 +78,7 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
                 &TFormLineal::updateMeasuringResolution);
     }
     setAccessibleTexts();
+    updatePixelCommands();
 }
 
 TFormLineal::~TFormLineal()
@@ -136,7 +137,7 @@ void TFormLineal::buildMouse()
     connect(zvXYRul1, &TzvXYRul::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
                 if (button == Qt::LeftButton && modifiers == Qt::ShiftModifier)
-                    m_messlinie->toggleMarker(pos);
+                    m_messlinie->toggleMarker(markerPlace(pos));
             });
     connect(zvXYRul1, &TzvXYRul::mouseMoved, m_messlinie, &TMesslinie::update);
     connect(zvXYRul1, &TzvXYRul::doubleClicked, this, &TFormLineal::TitelClick);
@@ -403,6 +404,9 @@ void TFormLineal::MesslinieClick()
 {
     TMenuItem *messlinie = item(Command::Messlinie);
     messlinie->setChecked(!messlinie->checked());
+    // Edge finding and the loupe live on the read-out.
+    if (!messlinie->checked())
+        stopPixelTools();
     m_messlinie->setActive(messlinie->checked());
 }
 

@@ -33,6 +33,7 @@ void TFormLineal::restoreSettings(const QString &settingsFile)
                  store.writeString(MesslinieSection, MesslinieKey,
                                    on ? QStringLiteral("True") : QStringLiteral("False"));
          }});
+    addPixelToolSettings();
     m_settings->restore();
     // The size rule for the restored orientation, before the window is shown: a resize
     // made while the first resize event is delivered would not reach the ruler. The

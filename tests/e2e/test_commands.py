@@ -72,8 +72,8 @@ class CommandsTest(unittest.TestCase):
                 separators += 1
             in_text, in_separator = bool(dark), ruled
         # The twelve commands and "Beenden", and the group beyond them: a separator,
-        # "Messlinie" and "Kalibrieren...".
-        self.assertEqual((texts, separators), (14, 4))
+        # "Messlinie", "Kalibrieren...", "Kanten finden" and "Lupe".
+        self.assertEqual((texts, separators), (16, 4))
 
     def check_units(self, ppi, cases):
         ruler = self.start(ppi)
