@@ -241,7 +241,7 @@ std::vector<Scene> allScenes()
         {"text: the first glyph", text(), 40, {start, {121, true}}},
         {"text: between two stems", text(), 126, {{124, true}, {128, true}}},
         {"two colours closer than the tolerance: the line runs on",
-         solid(bg, qRgb(228, 228, 228), 100, 237),
+         solid(bg, qRgb(230, 230, 230), 100, 237),
          150,
          {start, end}},
         {"noise within the tolerance, a rectangle in it",

@@ -59,7 +59,7 @@ const QRect Beside(437, 300, 137, 60);
 const QRect UnderTicks(150, 127, 100, 33);
 const QRect BesideVertical(600, 437, 60, 137);
 const QRect RightOfTicks(127, 200, 33, 100);
-const QRect Faint(300, 600, 200, 40); // 14 from the background
+const QRect Faint(300, 600, 200, 40); // 8 from the background
 } // namespace
 
 QImage TestKanten::scene()
@@ -71,7 +71,7 @@ QImage TestKanten::scene()
     p.fillRect(UnderTicks, QColor(192, 48, 48));
     p.fillRect(BesideVertical, QColor(48, 160, 48));
     p.fillRect(RightOfTicks, QColor(30, 30, 30));
-    p.fillRect(Faint, QColor(226, 226, 226));
+    p.fillRect(Faint, QColor(232, 232, 232));
     return image;
 }
 
@@ -321,15 +321,18 @@ void TestKanten::wheelSetsTolerance()
                       QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(m_form->ruler(), &e);
     };
-    // Down one notch: 14, and the faint shape (14 from its ground) is still the same colour.
+    // Down one notch: 10, and the faint shape (8 from its ground) is still the same colour.
     wheel(-120, {});
     QCOMPARE(m_form->kanten()->tolerance(), zvedges::DefaultTolerance - zvedges::ToleranceStep);
     QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("800 pix"));
+    wheel(-120, {});
+    QCOMPARE(m_form->kanten()->tolerance(), 8);
+    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("800 pix"));
     // Half notches add up.
     wheel(-60, {});
-    QCOMPARE(m_form->kanten()->tolerance(), 14);
+    QCOMPARE(m_form->kanten()->tolerance(), 8);
     wheel(-60, {});
-    QCOMPARE(m_form->kanten()->tolerance(), 12);
+    QCOMPARE(m_form->kanten()->tolerance(), 6);
     QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("200 pix"));
     // Never below the least.
     for (int i = 0; i < 20; ++i)
