@@ -169,13 +169,17 @@ void TKanten::look(QPoint global)
     m_edges = {};
     if (m_line && m_edgesOn) {
         PixelSource *pixels = source();
-        const QImage read = pixels ? pixels->grab(m_line->rect()) : QImage();
+        QImage read = pixels ? pixels->grab(m_line->rect()) : QImage();
         if (read.isNull() || read.width() * read.height() != m_line->length()) {
             m_line.reset();
         } else {
+            read.convertTo(QImage::Format_ARGB32);
             std::vector<QRgb> row(std::size_t(m_line->length()));
-            for (int i = 0; i < m_line->length(); ++i)
-                row[std::size_t(i)] = m_line->horizontal ? read.pixel(i, 0) : read.pixel(0, i);
+            for (int i = 0; i < m_line->length(); ++i) {
+                row[std::size_t(i)] =
+                    m_line->horizontal ? reinterpret_cast<const QRgb *>(read.constScanLine(0))[i]
+                                       : reinterpret_cast<const QRgb *>(read.constScanLine(i))[0];
+            }
             m_edges = zvedges::findEdges(row, m_line->at - m_line->first, m_tolerance);
         }
     }
