@@ -29,7 +29,8 @@ QRect lineAcross(bool hRuler, int at, QSize size)
 
 void drawOverlay(TCanvas &canvas, const OverlayPicture &picture, QSize size, const TFont &font)
 {
-    canvas.setBrushColor(EdgeColor);
+    if (!picture.edges.empty())
+        canvas.setBrushColor(EdgeColor);
     for (const int edge : picture.edges)
         canvas.fillRect(lineAcross(picture.hRuler, edge, size));
     if (picture.marker) {
