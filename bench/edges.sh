@@ -3,7 +3,7 @@
 # What edge finding and the loupe cost the whole process, side by side with the read-out alone,
 # in one run under a private Xvfb: the ruler's CPU time (all its threads) over 10 s with the
 # pointer resting beside the ruler and moving beside it at 60 Hz over a scene of shapes, first
-# with the read-out alone, then with edge finding and the loupe on as well. The X server's CPU
+# with the read-out alone, then with edge finding, then with the loupe on as well. The X server's CPU
 # time is shown too: it copies the pixels edge finding and the loupe ask for.
 # Usage: bench/edges.sh [path/to/zvruler [path/to/zv_e2e_scene]]
 #   (default: a release build in build/release; the scene from build/test, else a plain screen)
@@ -85,7 +85,9 @@ try:
         ruler.key("ctrl+m")
         base_rest = measure("read-out alone, pointer resting", ruler, xvfb, resting(ruler))
         base_move = measure("read-out alone, pointer moving 60 Hz", ruler, xvfb, moving(ruler))
-        ruler.key("ctrl+e", "ctrl+l")
+        ruler.key("ctrl+e")
+        measure("+ edges, pointer moving 60 Hz", ruler, xvfb, moving(ruler))
+        ruler.key("ctrl+l")
         wait_until(lambda: ruler.find_windows("^Lupe$"), what="loupe")
         all_rest = measure("+ edges and loupe, pointer resting", ruler, xvfb, resting(ruler))
         all_move = measure("+ edges and loupe, pointer moving 60 Hz", ruler, xvfb, moving(ruler))

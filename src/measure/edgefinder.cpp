@@ -167,9 +167,16 @@ void TKanten::look(QPoint global)
         m_line = zvedges::scanLine(in);
     }
     m_edges = {};
-    if (m_line && m_edgesOn) {
-        PixelSource *pixels = source();
-        QImage read = pixels ? pixels->grab(m_line->rect()) : QImage();
+    // The line and the loupe's square in one go.
+    std::vector<QRect> areas;
+    const bool readLine = m_line && m_edgesOn && source();
+    if (readLine)
+        areas.push_back(m_line->rect());
+    if (!loupe.isNull())
+        areas.push_back(loupeArea(global));
+    std::vector<QImage> images = areas.empty() ? std::vector<QImage>() : source()->grab(areas);
+    if (readLine) {
+        QImage read = std::move(images.front());
         if (read.isNull() || read.width() * read.height() != m_line->length()) {
             m_line.reset();
         } else {
@@ -184,7 +191,7 @@ void TKanten::look(QPoint global)
         }
     }
     if (!loupe.isNull())
-        fillLoupe(global, oldLoupe, loupe);
+        fillLoupe(global, std::move(images.back()), oldLoupe, loupe);
     // Taken after the loupe has moved, so that its new place is known at the next look.
     key.loupe = m_loupe && m_loupe->isVisible() ? m_loupe->geometry() : QRect();
     m_lastKey = key;
@@ -224,12 +231,17 @@ QRect TKanten::placeLoupe(QPoint global, const std::vector<QRect> &monitors, con
     return at;
 }
 
-void TKanten::fillLoupe(QPoint global, const QRect &old, const QRect &at)
+QRect TKanten::loupeArea(QPoint global) const
+{
+    return zvloupe::sourceArea(loupeCentre(global), m_factor, scaled(zvloupe::ViewSize));
+}
+
+void TKanten::fillLoupe(QPoint global, QImage pixels, const QRect &old, const QRect &at)
 {
     const QPoint centre = loupeCentre(global);
-    const QRect area = zvloupe::sourceArea(centre, m_factor, scaled(zvloupe::ViewSize));
+    const QRect area = loupeArea(global);
     LoupeView view;
-    view.pixels = source()->grab(area);
+    view.pixels = std::move(pixels);
     view.factor = m_factor;
     view.centre = centre - area.topLeft();
     view.horizontal = m_ruler->hRuler();

@@ -82,7 +82,8 @@ private:
     QPoint loupeCentre(QPoint global) const;
     // Moves the loupe beside the pointer and returns its place; none where it is hidden.
     QRect placeLoupe(QPoint global, const std::vector<QRect> &monitors, const QRect &ruler);
-    void fillLoupe(QPoint global, const QRect &old, const QRect &at);
+    QRect loupeArea(QPoint global) const;
+    void fillLoupe(QPoint global, QImage pixels, const QRect &old, const QRect &at);
     void showTolerance();
     PixelSource *source();
     int scaled(int length96) const;

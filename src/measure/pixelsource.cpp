@@ -4,6 +4,14 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+std::vector<QImage> PixelSource::grab(std::span<const QRect> areas)
+{
+    std::vector<QImage> images;
+    for (const QRect &area : areas)
+        images.push_back(grab(area));
+    return images;
+}
+
 ImagePixelSource::ImagePixelSource(QImage picture, QPoint origin)
     : m_picture(std::move(picture).convertToFormat(QImage::Format_ARGB32)), m_origin(origin)
 {}

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
@@ -62,33 +63,53 @@ std::unique_ptr<X11PixelSource> X11PixelSource::create()
 
 QImage X11PixelSource::grab(const QRect &area)
 {
-    QImage out(area.size(), QImage::Format_ARGB32);
-    if (out.isNull())
-        return out;
-    out.fill(Qt::transparent);
-    const QRect read = area.intersected(m_rootRect);
-    if (read.isEmpty())
-        return out;
-    const xcb_get_image_cookie_t cookie =
-        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(read.x()),
-                      qint16(read.y()), quint16(read.width()), quint16(read.height()), ~0u);
-    xcb_generic_error_t *error = nullptr;
-    xcb_get_image_reply_t *reply = xcb_get_image_reply(m_connection, cookie, &error);
-    std::free(error);
-    if (!reply)
-        return QImage();
-    const auto *data = xcb_get_image_data(reply);
-    const int length = xcb_get_image_data_length(reply);
-    const int stride = length / read.height();
-    if (stride >= 4 * read.width()) {
-        for (int y = 0; y < read.height(); ++y) {
-            const auto *from = reinterpret_cast<const quint32 *>(data + std::size_t(y) * stride);
-            auto *to = reinterpret_cast<QRgb *>(out.scanLine(read.y() - area.y() + y)) +
-                       (read.x() - area.x());
-            for (int x = 0; x < read.width(); ++x)
-                to[x] = from[x] | 0xFF000000u;
+    return grab(std::span<const QRect>(&area, 1)).front();
+}
+
+std::vector<QImage> X11PixelSource::grab(std::span<const QRect> areas)
+{
+    // Every request goes out before the first answer is awaited: one round trip for all.
+    std::vector<QImage> images;
+    std::vector<std::optional<xcb_get_image_cookie_t>> cookies;
+    for (const QRect &area : areas) {
+        QImage out(area.size(), QImage::Format_ARGB32);
+        if (!out.isNull())
+            out.fill(Qt::transparent);
+        const QRect read = area.intersected(m_rootRect);
+        if (out.isNull() || read.isEmpty()) {
+            cookies.emplace_back();
+        } else {
+            cookies.emplace_back(xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
+                                               qint16(read.x()), qint16(read.y()),
+                                               quint16(read.width()), quint16(read.height()), ~0u));
         }
+        images.push_back(std::move(out));
     }
-    std::free(reply);
-    return out;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        if (!cookies[i])
+            continue;
+        xcb_generic_error_t *error = nullptr;
+        xcb_get_image_reply_t *reply = xcb_get_image_reply(m_connection, *cookies[i], &error);
+        std::free(error);
+        if (!reply) {
+            images[i] = QImage();
+            continue;
+        }
+        const QRect &area = areas[i];
+        const QRect read = area.intersected(m_rootRect);
+        const auto *data = xcb_get_image_data(reply);
+        const int stride = xcb_get_image_data_length(reply) / read.height();
+        if (stride >= 4 * read.width()) {
+            for (int y = 0; y < read.height(); ++y) {
+                const auto *from =
+                    reinterpret_cast<const quint32 *>(data + std::size_t(y) * stride);
+                auto *to = reinterpret_cast<QRgb *>(images[i].scanLine(read.y() - area.y() + y)) +
+                           (read.x() - area.x());
+                for (int x = 0; x < read.width(); ++x)
+                    to[x] = from[x] | 0xFF000000u;
+            }
+        }
+        std::free(reply);
+    }
+    return images;
 }

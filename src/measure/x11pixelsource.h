@@ -15,6 +15,7 @@ public:
     // None without an X connection or where the root window's pixels are not 8-bit RGB.
     static std::unique_ptr<X11PixelSource> create();
     QImage grab(const QRect &area) override;
+    std::vector<QImage> grab(std::span<const QRect> areas) override;
 
 private:
     X11PixelSource(xcb_connection_t *connection, quint32 root, QRect rootRect);
