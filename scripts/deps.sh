@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools qt6-translations-l10n libgl-dev
-    libxcb-randr0-dev
+    libxcb1-dev libxcb-randr0-dev
     libbenchmark-dev
     clang libclang-rt-14-dev clang-format
     xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick

@@ -418,13 +418,15 @@ void TestLineal::menuEntries()
                                   "Grösse\tStrg+G",
                                   "-",
                                   "Messlinie\tStrg+M",
+                                  "Kanten finden\tStrg+E",
+                                  "Lupe\tStrg+L",
                                   "Messwert kopieren\tStrg+Umschalt+C",
                                   "Kalibrieren...\tStrg+K",
                                   "-",
                                   "ueber...\tStrg+U",
                                   "Beenden\tAlt+F4"};
     QCOMPARE(shown, expected);
-    QCOMPARE(m_form->popupMenu()->actions().size(), 20);
+    QCOMPARE(m_form->popupMenu()->actions().size(), 22);
 }
 
 void TestLineal::everyKeyHasOneCommand()

@@ -21,6 +21,8 @@ enum class Command : quint8 {
     Titel,
     Transparenz,
     Messlinie,
+    Kanten,
+    Lupe,
     MesswertKopieren,
     Kalibrieren,
     Ueber,

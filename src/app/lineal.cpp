@@ -79,6 +79,7 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
                 &TFormLineal::updateMeasuringResolution);
     }
     setAccessibleTexts();
+    updatePixelCommands();
 }
 
 TFormLineal::~TFormLineal()
@@ -137,7 +138,7 @@ void TFormLineal::buildMouse()
     connect(zvXYRul1, &TzvXYRul::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
                 if (button == Qt::LeftButton && modifiers == Qt::ShiftModifier)
-                    m_messlinie->toggleMarker(pos);
+                    m_messlinie->toggleMarker(markerPlace(pos));
             });
     connect(zvXYRul1, &TzvXYRul::mouseMoved, m_messlinie, &TMesslinie::update);
     connect(zvXYRul1, &TzvXYRul::doubleClicked, this, &TFormLineal::TitelClick);
@@ -422,6 +423,9 @@ void TFormLineal::MesslinieClick()
 {
     TMenuItem *messlinie = item(Command::Messlinie);
     messlinie->setChecked(!messlinie->checked());
+    // Edge finding and the loupe live on the read-out.
+    if (!messlinie->checked())
+        stopPixelTools();
     m_messlinie->setActive(messlinie->checked());
     // Without the read-out there is nothing to copy.
     item(Command::MesswertKopieren)->menuAction()->setEnabled(messlinie->checked());

@@ -23,6 +23,8 @@ class TFontDialog;
 class FormSettings;
 class TMesslinie;
 class TLengthGrip;
+class TKanten;
+class PixelSource;
 
 // The ruler window: frameless and above other windows by default, filled by the ruler. All of
 // its commands are actions with shortcuts, shown in the ruler's popup menu; the window is
@@ -124,6 +126,15 @@ public:
     void popupAtCorner();
     static constexpr int MinimumLength = 50;
 
+    // Edge finding and the loupe read the screen's pixels; both are made when first switched on.
+    void KantenClick();
+    void LupeClick();
+    TKanten *kanten() const { return m_kanten; }
+    // Where the pixels come from: X by default; tests hand in a picture. Without one (a
+    // Wayland session) both commands are disabled and say why.
+    using PixelSourceFactory = std::function<std::unique_ptr<PixelSource>()>;
+    void setPixelSourceFactory(PixelSourceFactory factory);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -142,6 +153,13 @@ private:
     // The drag past the top (horizontal) or left (vertical) edge.
     void snap(Qt::Orientation orientation);
     void keepUsableLength();
+    TKanten *makeKanten();
+    void updatePixelCommands();
+    void stopPixelTools();
+    void applyStoredPixelTools();
+    void addPixelToolSettings();
+    // Where a Shift+click sets the marker: on the nearest found edge while edges are found.
+    QPoint markerPlace(QPoint rulerLocal);
     // A length given in pixels at 96 pixels per inch, at the desktop's resolution.
     int scaled(int length96) const { return zvscreen::scaledLength(length96, m_pixelsPerInch); }
 
@@ -166,4 +184,17 @@ private:
     TLengthGrip *m_lengthGrip;
     QPoint m_gripPress;
     int m_gripLength = 0;
+    TKanten *m_kanten = nullptr;
+    PixelSourceFactory m_pixelSourceFactory;
+    QString m_pixelsUnreadable;
+    // What the settings file holds for edge finding and the loupe, kept while they are not made.
+    struct PixelToolSettings
+    {
+        bool kantenStored = false; // the file has the section
+        bool kantenWanted = false;
+        int tolerance = 0;
+        bool lupeStored = false;
+        bool lupeWanted = false;
+        int factor = 0;
+    } m_pixelSettings;
 };

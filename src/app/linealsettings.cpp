@@ -79,6 +79,7 @@ void TFormLineal::restoreSettings(const QString &settingsFile)
             if (values.active != item(Command::Messlinie)->checked())
                 MesslinieClick();
         }));
+    addPixelToolSettings();
     m_settings->restore();
     // The size rule for the restored orientation, before the window is shown: a resize
     // made while the first resize event is delivered would not reach the ruler. The

@@ -17,6 +17,7 @@ namespace zvmeasure {
 namespace {
 constexpr TColor HairlineColor = 0x000000FF; // red: apart from the scale's black and blue
 constexpr TColor MarkerColor = 0x00008000;   // dark green
+constexpr TColor EdgeColor = 0x00CC00CC;     // purple: the found edges
 constexpr TColor LabelBackground = 0x00FFFFFF;
 constexpr TColor LabelText = 0x00000000;
 
@@ -28,6 +29,10 @@ QRect lineAcross(bool hRuler, int at, QSize size)
 
 void drawOverlay(TCanvas &canvas, const OverlayPicture &picture, QSize size, const TFont &font)
 {
+    if (!picture.edges.empty())
+        canvas.setBrushColor(EdgeColor);
+    for (const int edge : picture.edges)
+        canvas.fillRect(lineAcross(picture.hRuler, edge, size));
     if (picture.marker) {
         canvas.setBrushColor(MarkerColor);
         canvas.fillRect(lineAcross(picture.hRuler, *picture.marker, size));
@@ -77,6 +82,8 @@ QRegion TReadoutOverlay::area(const OverlayPicture &p) const
         r += lineAcross(p.hRuler, *p.marker, size());
     if (!p.text.isEmpty())
         r += p.label.box;
+    for (const int edge : p.edges)
+        r += lineAcross(p.hRuler, edge, size());
     return r;
 }
 
@@ -85,6 +92,12 @@ void TReadoutOverlay::setPicture(const OverlayPicture &picture)
     if (picture == m_picture)
         return;
     const QRegion dirty = area(m_picture) + area(picture);
+    if (picture.accessibleText != m_picture.accessibleText) {
+        if (m_picture.accessibleText.isEmpty())
+            m_plainDescription = accessibleDescription();
+        setAccessibleDescription(picture.accessibleText.isEmpty() ? m_plainDescription
+                                                                  : picture.accessibleText);
+    }
     m_picture = picture;
     update(dirty);
 }
@@ -142,6 +155,14 @@ OverlayPicture TMesslinie::pictureAt(QPoint rulerLocal) const
     p.hairline = at;
     p.marker = m_marker;
     p.text = (m_marker ? distance(scale, *m_marker, at) : readAt(scale, at)).text();
+    if (m_edgeSource) {
+        if (std::optional<EdgeReadout> found =
+                m_edgeSource(m_ruler->mapToGlobal(rulerLocal), scale, m_marker)) {
+            p.edges = std::move(found->edges);
+            p.text = found->text;
+            p.accessibleText = found->accessibleText;
+        }
+    }
 
     const QFontMetrics metrics(m_overlay->labelFont().toQFont());
     LabelInput in;

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 class TCanvas;
 class TzvXYRul;
@@ -23,6 +24,9 @@ struct OverlayPicture
     std::optional<int> marker;
     QString text;
     LabelPlacement label;
+    // Edge finding: the found edges along the axis, and the label as a screen reader says it.
+    std::vector<int> edges;
+    QString accessibleText;
 
     bool operator==(const OverlayPicture &) const = default;
 };
@@ -53,6 +57,7 @@ private:
 
     TzvXYRul *m_ruler;
     zvmeasure::OverlayPicture m_picture;
+    QString m_plainDescription;
 };
 
 // The pointer read-out over one ruler: a hairline at the pointer's place along the scale, a
@@ -72,6 +77,18 @@ public:
     // The pointer's place on the desktop; tests replace it.
     using PointerSource = std::function<QPoint()>;
     void setPointerSource(PointerSource source) { m_pointer = std::move(source); }
+
+    // Edge finding's part of the picture: at each look, the edges found for the pointer at a
+    // point of the desktop and the text in place of the reading; none: the plain reading.
+    struct EdgeReadout
+    {
+        std::vector<int> edges; // along the axis, in ruler pixels
+        QString text;
+        QString accessibleText;
+    };
+    using EdgeSource = std::function<std::optional<EdgeReadout>(
+        QPoint global, const zvscale::Scale &scale, std::optional<int> marker)>;
+    void setEdgeSource(EdgeSource source) { m_edgeSource = std::move(source); }
 
     // Sets the marker at a point of the ruler (the click's), or clears it where one is set.
     void toggleMarker(QPoint rulerLocal);
@@ -104,6 +121,7 @@ private:
     TReadoutOverlay *m_overlay;
     QTimer m_poll;
     PointerSource m_pointer;
+    EdgeSource m_edgeSource;
     bool m_active = false;
     std::optional<int> m_marker;
     std::optional<QPoint> m_lastLocal;

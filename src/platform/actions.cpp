@@ -29,6 +29,11 @@ void TAction::setChecked(bool checked)
     Q_EMIT checkedChanged(checked);
 }
 
+void TAction::setEnabled(bool enabled)
+{
+    m_qaction->setEnabled(enabled);
+}
+
 void TAction::Execute()
 {
     runReporting([this] { Q_EMIT execute(); });

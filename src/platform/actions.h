@@ -26,6 +26,8 @@ public:
     QKeySequence shortcut() const { return m_shortcut; }
     bool checked() const { return m_checked; }
     void setChecked(bool checked);
+    // A disabled action's shortcut does nothing.
+    void setEnabled(bool enabled);
 
     void Execute();
 

@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The README's pictures: the horizontal ruler, the vertical ruler and the open menu.
+"""The README's pictures: the horizontal ruler, the vertical ruler, the open menu, and edge
+finding with the loupe over a few shapes.
 
 Each is saved among the test artefacts; with ZV_UPDATE_DOCS=1 also into docs/, to be committed.
 A plain backdrop colour and a margin around the windows make them read like a desktop.
 """
 
 import os
+import subprocess
 import unittest
 
 from harness import PALE_YELLOW, Ruler, XServer, _run, is_dark, wait_until
@@ -79,6 +81,31 @@ class ScreenshotTest(unittest.TestCase):
         self.ruler.mouse("mousemove", "--sync", str(x + 60), str(y + h // 2))
         rect = union((x, y, w, h), menu_rect)
         self.check_ruler_and_margin((x + 7, y + 1), self.save("ruler-menu.png", rect))
+
+    def test_edges_and_loupe(self):
+        scene = os.environ.get("ZV_SCENE", "")
+        if not scene:
+            self.skipTest("ZV_SCENE is not set")
+        x, y, w, h = self.ruler.geometry()
+        # Two buttons and a card with a soft shadow just below the ruler's tick edge.
+        shapes = subprocess.Popen(
+            [scene, str(x), str(y + h), str(w), "190", "f0f0f0", "rect,40,22,137,34,3060c0",
+             "rect,201,22,80,34,c03030", "shadow,310,14,90,60,ffffff,4,4,60"],
+            env=self.ruler.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(shapes.wait)
+        self.addCleanup(shapes.terminate)
+        self.ruler.wait_pixel(x + 40 + 5, y + h + 30, (48, 96, 192))
+        self.ruler.key("ctrl+e", "ctrl+l")
+        # Near the blue button's right edge, so that the loupe shows it.
+        pointer = (x + 40 + 137 - 4, y + h + 34)
+        self.ruler.mouse("mousemove", "--sync", *map(str, pointer))
+        loupe = wait_until(lambda: self.ruler.find_windows("^Lupe$"), what="loupe")[0]
+        wait_until(lambda: self.ruler.geometry(loupe)[1] > pointer[1], what="loupe placed")
+        # The gap's label and both edges' hairlines on the scale.
+        wait_until(lambda: self.ruler.screenshot().pixel(x + 40, y + 1) == (204, 0, 204),
+                   what="edge hairline")
+        rect = union((x, y, w, h + 190), self.ruler.geometry(loupe))
+        self.save("ruler-edges.png", rect)
 
     def menu_window(self):
         # The popup has no title of its own: any other visible window of the process is it.

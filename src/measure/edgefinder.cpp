@@ -1,0 +1,363 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "measure/edgefinder.h"
+
+#include "measure/loupewindow.h"
+#include "platform/screen.h"
+#include "ruler/zvxyrul.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QToolTip>
+#include <QWheelEvent>
+
+using namespace zvmeasure;
+
+namespace {
+// Whatever of the program is on the screen: never content.
+std::vector<QRect> ownWindows()
+{
+    std::vector<QRect> own;
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            own.push_back(w->frameGeometry());
+    }
+    return own;
+}
+
+std::vector<QRect> screenRects()
+{
+    std::vector<QRect> rects;
+    for (const QScreen *s : QGuiApplication::screens())
+        rects.push_back(s->geometry());
+    return rects;
+}
+
+// The wheel's notches; a touchpad's small steps add up to one.
+int takeNotches(int &rest, int delta)
+{
+    rest += delta;
+    const int notches = rest / QWheelEvent::DefaultDeltasPerStep;
+    rest -= notches * QWheelEvent::DefaultDeltasPerStep;
+    return notches;
+}
+} // namespace
+
+TKanten::TKanten(TzvXYRul *ruler, TMesslinie *messlinie, SourceFactory factory, QObject *parent)
+    : QObject(parent), m_ruler(ruler), m_rulerAlive(ruler), m_messlinie(messlinie),
+      m_factory(std::move(factory)), m_monitors(&screenRects)
+{}
+
+TKanten::~TKanten()
+{
+    if (m_messlinie)
+        m_messlinie->setEdgeSource({});
+    if (m_rulerAlive)
+        m_rulerAlive->removeEventFilter(this);
+}
+
+void TKanten::setEdgesOn(bool on)
+{
+    if (on == m_edgesOn)
+        return;
+    m_edgesOn = on;
+    attach();
+}
+
+void TKanten::setLoupeOn(bool on)
+{
+    if (on == m_loupeOn)
+        return;
+    m_loupeOn = on;
+    attach();
+}
+
+void TKanten::setTolerance(int tolerance)
+{
+    tolerance = std::clamp(tolerance, zvedges::MinTolerance, zvedges::MaxTolerance);
+    if (tolerance == m_tolerance)
+        return;
+    m_tolerance = tolerance;
+    if (m_messlinie)
+        m_messlinie->update();
+}
+
+void TKanten::setLoupeFactor(int factor)
+{
+    factor = std::clamp(factor, zvloupe::MinFactor, zvloupe::MaxFactor);
+    if (factor == m_factor)
+        return;
+    m_factor = factor;
+    if (m_messlinie)
+        m_messlinie->update();
+}
+
+void TKanten::attach()
+{
+    if (!m_messlinie)
+        return;
+    m_lastKey.reset();
+    m_line.reset();
+    m_edges = {};
+    if (m_edgesOn || m_loupeOn) {
+        m_ruler->installEventFilter(this);
+        m_messlinie->setEdgeSource(
+            [this](QPoint global, const zvscale::Scale &scale, std::optional<int> marker) {
+                return readout(global, scale, marker);
+            });
+    } else {
+        m_ruler->removeEventFilter(this);
+        m_messlinie->setEdgeSource({});
+    }
+    if (!m_loupeOn && m_loupe)
+        m_loupe->hide();
+    m_messlinie->update();
+}
+
+int TKanten::scaled(int length96) const
+{
+    return zvscreen::scaledLength(length96, m_ruler->logicalPixelsPerInch());
+}
+
+PixelSource *TKanten::source()
+{
+    if (!m_sourceMade) {
+        m_sourceMade = true;
+        if (m_factory)
+            m_source = m_factory();
+    }
+    return m_source.get();
+}
+
+void TKanten::look(QPoint global)
+{
+    QWidget *window = m_ruler->window();
+    Key key;
+    key.pointer = global;
+    key.ruler = window->frameGeometry();
+    key.rulerOrigin = m_ruler->mapToGlobal(QPoint(0, 0));
+    key.hRuler = m_ruler->hRuler();
+    key.ticksAtFarSide = key.hRuler ? m_ruler->positionH() == TPositionH::alhBottom
+                                    : m_ruler->positionV() == TPositionV::alvRight;
+    key.tolerance = m_tolerance;
+    key.factor = m_factor;
+    key.edgesOn = m_edgesOn;
+    key.loupeOn = m_loupeOn;
+    key.loupe = m_loupe && m_loupe->isVisible() ? m_loupe->geometry() : QRect();
+    // The same pointer over the same screen: nothing is read again.
+    if (m_lastKey && *m_lastKey == key)
+        return;
+
+    const std::vector<QRect> monitors = m_monitors();
+    zvedges::ScanInput in;
+    in.ruler = key.ruler;
+    in.hRuler = key.hRuler;
+    in.ticksAtFarSide = key.ticksAtFarSide;
+    in.pointer = global;
+    in.monitors = monitors;
+    in.own = ownWindows();
+    m_line = zvedges::scanLine(in);
+    QRect oldLoupe, loupe;
+    if (m_loupeOn) {
+        oldLoupe = key.loupe;
+        loupe = placeLoupe(global, monitors, key.ruler);
+        in.own.push_back(loupe);
+        m_line = zvedges::scanLine(in);
+    }
+    m_edges = {};
+    // The line and the loupe's square in one go.
+    std::vector<QRect> areas;
+    const bool readLine = m_line && m_edgesOn && source();
+    if (readLine)
+        areas.push_back(m_line->rect());
+    if (!loupe.isNull())
+        areas.push_back(loupeArea(global));
+    std::vector<QImage> images = areas.empty() ? std::vector<QImage>() : source()->grab(areas);
+    if (readLine) {
+        QImage read = std::move(images.front());
+        if (read.isNull() || read.width() * read.height() != m_line->length()) {
+            m_line.reset();
+        } else {
+            read.convertTo(QImage::Format_ARGB32);
+            std::vector<QRgb> row(std::size_t(m_line->length()));
+            for (int i = 0; i < m_line->length(); ++i) {
+                row[std::size_t(i)] =
+                    m_line->horizontal ? reinterpret_cast<const QRgb *>(read.constScanLine(0))[i]
+                                       : reinterpret_cast<const QRgb *>(read.constScanLine(i))[0];
+            }
+            m_edges = zvedges::findEdges(row, m_line->at - m_line->first, m_tolerance);
+        }
+    }
+    if (!loupe.isNull())
+        fillLoupe(global, std::move(images.back()), oldLoupe, loupe);
+    // Taken after the loupe has moved, so that its new place is known at the next look.
+    key.loupe = m_loupe && m_loupe->isVisible() ? m_loupe->geometry() : QRect();
+    m_lastKey = key;
+}
+
+QPoint TKanten::loupeCentre(QPoint global) const
+{
+    // Over the ruler the pointer stands for the scan line's pixel beyond the tick edge.
+    return m_line ? m_line->point() : global;
+}
+
+QRect TKanten::placeLoupe(QPoint global, const std::vector<QRect> &monitors, const QRect &ruler)
+{
+    if (!m_loupe)
+        m_loupe = std::make_unique<TLupe>();
+    const auto monitor = std::find_if(monitors.begin(), monitors.end(),
+                                      [global](const QRect &m) { return m.contains(global); });
+    if (monitor == monitors.end() || !source()) {
+        m_loupe->hide();
+        return QRect();
+    }
+    const int viewSize = scaled(zvloupe::ViewSize);
+    zvloupe::PlaceInput place;
+    place.pointer = global;
+    place.source = zvloupe::sourceArea(loupeCentre(global), m_factor, viewSize);
+    place.horizontalLine = m_ruler->hRuler();
+    place.lineAcross = m_line ? m_line->across : (place.horizontalLine ? global.y() : global.x());
+    place.size = zvloupe::windowSize(m_factor, viewSize);
+    place.monitor = *monitor;
+    place.ruler = ruler;
+    place.gap = scaled(zvloupe::Gap);
+    const QRect at = zvloupe::placeLoupe(place);
+    if (m_loupe->geometry() != at)
+        m_loupe->setGeometry(at);
+    if (!m_loupe->isVisible())
+        m_loupe->show();
+    return at;
+}
+
+QRect TKanten::loupeArea(QPoint global) const
+{
+    return zvloupe::sourceArea(loupeCentre(global), m_factor, scaled(zvloupe::ViewSize));
+}
+
+void TKanten::fillLoupe(QPoint global, QImage pixels, const QRect &old, const QRect &at)
+{
+    const QPoint centre = loupeCentre(global);
+    const QRect area = loupeArea(global);
+    LoupeView view;
+    view.pixels = std::move(pixels);
+    view.factor = m_factor;
+    view.centre = centre - area.topLeft();
+    view.horizontal = m_ruler->hRuler();
+    if (m_line && m_edgesOn) {
+        const int start = (view.horizontal ? area.left() : area.top()) - m_line->first;
+        view.edges = {m_edges.before.boundary - start, m_edges.after.boundary - start};
+    }
+    // Where the loupe stood a moment ago the screen may still show it.
+    std::vector<QRect> hidden = ownWindows();
+    hidden.push_back(old);
+    hidden.push_back(at);
+    for (const QRect &r : hidden) {
+        if (!r.isEmpty())
+            view.hidden.push_back(r.translated(-area.topLeft()));
+    }
+    m_loupe->setView(std::move(view));
+}
+
+namespace {
+// Which of two boundaries lies nearer the middle of a pixel; the first where both are as near.
+int nearer(int pixel, int first, int second)
+{
+    return std::abs(2 * first - 2 * pixel - 1) <= std::abs(2 * second - 2 * pixel - 1) ? first
+                                                                                       : second;
+}
+} // namespace
+
+std::optional<TMesslinie::EdgeReadout> TKanten::readout(QPoint global, const zvscale::Scale &scale,
+                                                        std::optional<int> marker)
+{
+    look(global);
+    if (!m_edgesOn || !m_line)
+        return std::nullopt;
+    const QPoint origin = m_ruler->mapToGlobal(QPoint(0, 0));
+    const int base = m_line->first - (m_line->horizontal ? origin.x() : origin.y());
+    const zvedges::Side sides[] = {m_edges.before, m_edges.after};
+    TMesslinie::EdgeReadout r;
+    for (const zvedges::Side &s : sides)
+        r.edges.push_back(base + s.boundary);
+    if (marker) {
+        const int at = m_line->at - (m_line->horizontal ? origin.x() : origin.y());
+        r.text = distance(scale, *marker, nearer(at, r.edges[0], r.edges[1])).text();
+    } else {
+        const Reading gap = distance(scale, r.edges[0], r.edges[1]);
+        r.text = formatNumber(scale.units, gap.value, false) + u' ' + gap.unit;
+    }
+    QStringList places;
+    for (int i = 0; i < 2; ++i) {
+        places.append(
+            (sides[i].edge ? QStringLiteral("Kante bei ") : QStringLiteral("Ende der Suche bei ")) +
+            readAt(scale, r.edges[std::size_t(i)]).text());
+    }
+    r.accessibleText =
+        QStringLiteral("Abstand %1; %2").arg(r.text, places.join(QStringLiteral(", ")));
+    return r;
+}
+
+std::optional<int> TKanten::nearestEdge(QPoint global)
+{
+    if (!m_edgesOn)
+        return std::nullopt;
+    look(global);
+    if (!m_line)
+        return std::nullopt;
+    const QPoint origin = m_ruler->mapToGlobal(QPoint(0, 0));
+    const int base = m_line->first - (m_line->horizontal ? origin.x() : origin.y());
+    const int at = m_line->at - m_line->first;
+    const zvedges::Side before = m_edges.before, after = m_edges.after;
+    if (!before.edge && !after.edge)
+        return std::nullopt;
+    if (!before.edge)
+        return base + after.boundary;
+    if (!after.edge)
+        return base + before.boundary;
+    return base + nearer(at, before.boundary, after.boundary);
+}
+
+bool TKanten::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_ruler)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::ToolTip) {
+        // Its hint would stand on the scan line, just beyond the tick edge.
+        return true;
+    }
+    if (event->type() != QEvent::Wheel)
+        return QObject::eventFilter(watched, event);
+    auto *wheel = static_cast<QWheelEvent *>(event);
+    const int notches = takeNotches(m_wheelRest, wheel->angleDelta().y());
+    if (wheel->modifiers().testFlag(Qt::ControlModifier)) {
+        if (m_loupeOn)
+            setLoupeFactor(m_factor + notches);
+    } else if (m_edgesOn && notches != 0) {
+        setTolerance(m_tolerance + notches * zvedges::ToleranceStep);
+        showTolerance();
+    }
+    return true;
+}
+
+void TKanten::showTolerance()
+{
+    // On the side away from the tick edge, so the hint never stands on the scan line.
+    const QString text = QStringLiteral("Toleranz: %1").arg(m_tolerance);
+    const QFontMetrics metrics(QToolTip::font());
+    const QSize tip(metrics.horizontalAdvance(text) + 12, metrics.height() + 8);
+    const QRect ruler = m_ruler->window()->frameGeometry();
+    const QPoint pointer = QCursor::pos();
+    // Qt puts a hint 2 right of and 16 below the point it is given.
+    const QPoint shift(2, 16);
+    QPoint at;
+    if (m_ruler->hRuler()) {
+        const bool below = m_ruler->positionH() != TPositionH::alhBottom;
+        at = QPoint(pointer.x(), below ? ruler.bottom() + 4 : ruler.top() - 4 - tip.height());
+    } else {
+        const bool right = m_ruler->positionV() != TPositionV::alvRight;
+        at = QPoint(right ? ruler.right() + 4 : ruler.left() - 4 - tip.width(), pointer.y());
+    }
+    QToolTip::showText(at - shift, text, m_ruler, QRect(), 1500);
+}

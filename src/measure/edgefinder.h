@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "measure/edges.h"
+#include "measure/loupe.h"
+#include "measure/messlinie.h"
+#include "measure/pixelsource.h"
+#include "measure/scanline.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <vector>
+
+class TLupe;
+class TzvXYRul;
+
+// Edge finding and the loupe on the read-out of one ruler. At every look of the read-out it
+// reads the scan line and the loupe's small area from a pixel source, finds the edges on each
+// side of the pointer and hands the read-out their hairlines and the gap between them. While the
+// pointer and the ruler rest it reads nothing. The wheel over the ruler sets the tolerance, with
+// Ctrl the loupe's factor.
+class TKanten : public QObject
+{
+    Q_OBJECT
+
+public:
+    using SourceFactory = std::function<std::unique_ptr<PixelSource>()>;
+    TKanten(TzvXYRul *ruler, TMesslinie *messlinie, SourceFactory factory,
+            QObject *parent = nullptr);
+    ~TKanten() override;
+
+    bool edgesOn() const { return m_edgesOn; }
+    void setEdgesOn(bool on);
+    bool loupeOn() const { return m_loupeOn; }
+    void setLoupeOn(bool on);
+
+    int tolerance() const { return m_tolerance; }
+    void setTolerance(int tolerance);
+    int loupeFactor() const { return m_factor; }
+    void setLoupeFactor(int factor);
+
+    // The monitors' rectangles; tests replace them.
+    using Monitors = std::function<std::vector<QRect>()>;
+    void setMonitors(Monitors monitors) { m_monitors = std::move(monitors); }
+
+    // The found edge nearest to the pointer at a point of the desktop, along the ruler's axis in
+    // ruler pixels; none where no edge was found.
+    std::optional<int> nearestEdge(QPoint global);
+
+    // What the last look found, on the desktop: the scan line and its two sides.
+    std::optional<zvedges::ScanLine> line() const { return m_line; }
+    zvedges::Edges edges() const { return m_edges; }
+    TLupe *loupe() const { return m_loupe.get(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Key
+    {
+        QPoint pointer;
+        QRect ruler;
+        QPoint rulerOrigin;
+        bool hRuler = true;
+        bool ticksAtFarSide = true;
+        int tolerance = 0;
+        int factor = 0;
+        bool edgesOn = false;
+        bool loupeOn = false;
+        QRect loupe;
+        bool operator==(const Key &) const = default;
+    };
+
+    void attach();
+    void look(QPoint global);
+    std::optional<TMesslinie::EdgeReadout> readout(QPoint global, const zvscale::Scale &scale,
+                                                   std::optional<int> marker);
+    QPoint loupeCentre(QPoint global) const;
+    // Moves the loupe beside the pointer and returns its place; none where it is hidden.
+    QRect placeLoupe(QPoint global, const std::vector<QRect> &monitors, const QRect &ruler);
+    QRect loupeArea(QPoint global) const;
+    void fillLoupe(QPoint global, QImage pixels, const QRect &old, const QRect &at);
+    void showTolerance();
+    PixelSource *source();
+    int scaled(int length96) const;
+
+    TzvXYRul *m_ruler;
+    // The ruler goes first when the window closes; by then its filters go with it.
+    QPointer<QObject> m_rulerAlive;
+    QPointer<TMesslinie> m_messlinie;
+    SourceFactory m_factory;
+    std::unique_ptr<PixelSource> m_source;
+    bool m_sourceMade = false;
+    Monitors m_monitors;
+    bool m_edgesOn = false;
+    bool m_loupeOn = false;
+    int m_tolerance = zvedges::DefaultTolerance;
+    int m_factor = zvloupe::DefaultFactor;
+    int m_wheelRest = 0;
+    std::unique_ptr<TLupe> m_loupe;
+    std::optional<Key> m_lastKey;
+    std::optional<zvedges::ScanLine> m_line;
+    zvedges::Edges m_edges;
+};

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QRgb>
+#include <span>
+
+// The edge rule, free of any toolkit but the colour type: where, walking from a pixel along a
+// line of the screen, a person sees the first edge.
+//
+// A colour change is an edge when it is larger than the tolerance (in the largest channel) and
+// happens within at most three pixels, at least twice as steeply as the colour changes just
+// beside it in the same direction. So a gradient or a shadow, which changes step by step at
+// about the same rate, holds no edge however far its colour runs, while the sharp outline of an
+// object at the end of a shadow is found. An anti-aliased edge spreads over a pixel or two of
+// mixed colour; the edge then lies where the mix passes the middle, as the eye places it.
+namespace zvedges {
+
+// Differences up to the tolerance are the same colour. About 5 %: a white card on a light grey
+// ground (15 apart) still has an edge, a photograph's grain of a few levels has none.
+constexpr int DefaultTolerance = 12;
+constexpr int MinTolerance = 1;
+constexpr int MaxTolerance = 128;
+constexpr int ToleranceStep = 2; // per notch of the mouse wheel
+
+// An edge rises at least this many times as steeply as its surroundings.
+constexpr int SteepnessRatio = 2;
+// The widest change that is still one edge (an anti-aliased or slightly soft outline).
+constexpr int MaxEdgeWidth = 3;
+
+// The larger of the three channel differences.
+int colourDistance(QRgb a, QRgb b);
+
+// A place between two pixels: `boundary` lies before pixel `boundary` of the line, so a line of
+// n pixels has the boundaries 0 to n. Where no edge was found the side ends with the line.
+struct Side
+{
+    int boundary = 0;
+    bool edge = false;
+
+    bool operator==(const Side &) const = default;
+};
+
+struct Edges
+{
+    Side before; // toward the line's start
+    Side after;  // toward its end
+    // Pixels between the two: a shape's width or a gap's.
+    int gap() const { return after.boundary - before.boundary; }
+
+    bool operator==(const Edges &) const = default;
+};
+
+// The first edge on each side of the pixel at `pointer`, which must lie on the line.
+Edges findEdges(std::span<const QRgb> line, int pointer, int tolerance);
+
+} // namespace zvedges

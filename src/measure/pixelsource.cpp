@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "measure/pixelsource.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+std::vector<QImage> PixelSource::grab(std::span<const QRect> areas)
+{
+    std::vector<QImage> images;
+    for (const QRect &area : areas)
+        images.push_back(grab(area));
+    return images;
+}
+
+ImagePixelSource::ImagePixelSource(QImage picture, QPoint origin)
+    : m_picture(std::move(picture).convertToFormat(QImage::Format_ARGB32)), m_origin(origin)
+{}
+
+QImage ImagePixelSource::grab(const QRect &area)
+{
+    m_pixelsRead += (long long)area.width() * area.height();
+    QImage out(area.size(), QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), m_picture, area.translated(-m_origin));
+    return out;
+}
+
+namespace zvpixels {
+QString screenUnreadableReason()
+{
+    // XWayland sees only the windows of X programs: every other pixel reads black.
+    if (qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QStringLiteral("Unter Wayland kann das Lineal die Bildpunkte anderer Programme "
+                              "nicht lesen");
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QStringLiteral("Die Bildpunkte des Bildschirms können hier nicht gelesen werden");
+    return QString();
+}
+} // namespace zvpixels
