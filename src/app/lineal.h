@@ -190,10 +190,8 @@ private:
     // What the settings file holds for edge finding and the loupe, kept while they are not made.
     struct PixelToolSettings
     {
-        bool kantenStored = false; // the file has the section
         bool kantenWanted = false;
-        int tolerance = 0;
-        bool lupeStored = false;
+        int tolerance = 0; // 0: none stored
         bool lupeWanted = false;
         int factor = 0;
     } m_pixelSettings;

@@ -9,40 +9,9 @@
 #include "platform/actions.h"
 #include "settings/formsettings.h"
 #include "settings/inifilestore.h"
+#include "settings/settingsschema.h"
 
 #include <algorithm>
-
-namespace {
-// Each in a section of its own:
-//   [Kanten]            [Lupe]
-//   Aktiv=True          Aktiv=True
-//   Toleranz=16         Faktor=8
-const QString KantenSection = QStringLiteral("Kanten");
-const QString LupeSection = QStringLiteral("Lupe");
-const QString ActiveKey = QStringLiteral("Aktiv");
-const QString ToleranceKey = QStringLiteral("Toleranz");
-const QString FactorKey = QStringLiteral("Faktor");
-
-bool readBool(const IniFileStore &store, const QString &section, bool &present)
-{
-    const QString text = store.readString(section, ActiveKey, QString());
-    present = !text.isEmpty();
-    return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-}
-
-int readInt(const IniFileStore &store, const QString &section, const QString &key, int fallback,
-            int low, int high)
-{
-    bool ok = false;
-    const int value = store.readString(section, key, QString()).trimmed().toInt(&ok);
-    return ok ? std::clamp(value, low, high) : fallback;
-}
-
-QString boolText(bool on)
-{
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
-} // namespace
 
 TKanten *TFormLineal::makeKanten()
 {
@@ -141,38 +110,47 @@ QPoint TFormLineal::markerPlace(QPoint rulerLocal)
 
 void TFormLineal::addPixelToolSettings()
 {
-    m_settings->addSection(
-        {[this](IniFileStore &store) {
-             PixelToolSettings &s = m_pixelSettings;
-             s.kantenWanted = readBool(store, KantenSection, s.kantenStored);
-             s.tolerance = readInt(store, KantenSection, ToleranceKey, 0, zvedges::MinTolerance,
-                                   zvedges::MaxTolerance);
-             s.lupeWanted = readBool(store, LupeSection, s.lupeStored);
-             s.factor =
-                 readInt(store, LupeSection, FactorKey, 0, zvloupe::MinFactor, zvloupe::MaxFactor);
-             updatePixelCommands();
-             applyStoredPixelTools();
-         },
-         [this](IniFileStore &store) {
-             // A file that never had them on stays as it was without them. Where the pixels
-             // cannot be read, what the file says stays for a session where they can.
-             const PixelToolSettings &s = m_pixelSettings;
-             const bool readable = m_pixelsUnreadable.isEmpty();
-             const bool kanten = readable ? item(Command::Kanten)->checked() : s.kantenWanted;
-             const bool lupe = readable ? item(Command::Lupe)->checked() : s.lupeWanted;
-             if (kanten || s.kantenStored) {
-                 store.writeString(KantenSection, ActiveKey, boolText(kanten));
-                 const int tolerance = m_kanten          ? m_kanten->tolerance()
-                                       : s.tolerance > 0 ? s.tolerance
-                                                         : zvedges::DefaultTolerance;
-                 store.writeString(KantenSection, ToleranceKey, QString::number(tolerance));
-             }
-             if (lupe || s.lupeStored) {
-                 store.writeString(LupeSection, ActiveKey, boolText(lupe));
-                 const int factor = m_kanten       ? m_kanten->loupeFactor()
-                                    : s.factor > 0 ? s.factor
-                                                   : zvloupe::DefaultFactor;
-                 store.writeString(LupeSection, FactorKey, QString::number(factor));
-             }
-         }});
+    using zvsettings::KantenValues;
+    using zvsettings::LupeValues;
+    // Where the pixels cannot be read, what the file says stays for a session where they can.
+    m_settings->addSection(FormSettings::onceUsedSection<KantenValues>(
+        zvsettings::KantenSection, zvsettings::KantenRows,
+        [this] {
+            const PixelToolSettings &s = m_pixelSettings;
+            return KantenValues{m_pixelsUnreadable.isEmpty() ? item(Command::Kanten)->checked()
+                                                             : s.kantenWanted,
+                                m_kanten          ? m_kanten->tolerance()
+                                : s.tolerance > 0 ? s.tolerance
+                                                  : zvedges::DefaultTolerance};
+        },
+        [this](const KantenValues &v) {
+            m_pixelSettings.kantenWanted = v.active;
+            m_pixelSettings.tolerance =
+                v.tolerance > 0
+                    ? std::clamp(v.tolerance, zvedges::MinTolerance, zvedges::MaxTolerance)
+                    : 0;
+        },
+        [](const KantenValues &v) { return v.active; }));
+    m_settings->addSection(FormSettings::onceUsedSection<LupeValues>(
+        zvsettings::LupeSection, zvsettings::LupeRows,
+        [this] {
+            const PixelToolSettings &s = m_pixelSettings;
+            return LupeValues{m_pixelsUnreadable.isEmpty() ? item(Command::Lupe)->checked()
+                                                           : s.lupeWanted,
+                              m_kanten       ? m_kanten->loupeFactor()
+                              : s.factor > 0 ? s.factor
+                                             : zvloupe::DefaultFactor};
+        },
+        [this](const LupeValues &v) {
+            m_pixelSettings.lupeWanted = v.active;
+            m_pixelSettings.factor =
+                v.factor > 0 ? std::clamp(v.factor, zvloupe::MinFactor, zvloupe::MaxFactor) : 0;
+        },
+        [](const LupeValues &v) { return v.active; }));
+    // Once both are read: the entries as the screen allows, and what was on comes on again.
+    m_settings->addSection({[this](IniFileStore &) {
+                                updatePixelCommands();
+                                applyStoredPixelTools();
+                            },
+                            {}});
 }

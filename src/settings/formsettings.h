@@ -55,6 +55,27 @@ public:
                 [=](IniFileStore &store) { zvsettings::writeRows(store, name, rows, collect()); }};
     }
 
+    // The same for a feature's section that is written only once the feature was used: when
+    // `used` says so of the values, or when the file already holds the first row's key.
+    template <typename Values, typename Rows>
+    static SectionBinding
+    onceUsedSection(const char *section, const Rows &rows, std::function<Values()> collect,
+                    std::function<void(const Values &)> apply, bool (*used)(const Values &))
+    {
+        const QString name = QString::fromLatin1(section);
+        return {[=](IniFileStore &store) {
+                    Values values = collect();
+                    zvsettings::readRows(store, name, rows, values);
+                    apply(values);
+                },
+                [=](IniFileStore &store) {
+                    const Values values = collect();
+                    const QString gate = QString::fromLatin1(std::begin(rows)->key);
+                    if (used(values) || !store.readString(name, gate, QString()).isEmpty())
+                        zvsettings::writeRows(store, name, rows, values);
+                }};
+    }
+
     // While the window is created: the properties first, then the place.
     void restore();
     // At every close request (and the session's log-off): saves everything again, in one write

@@ -20,6 +20,8 @@
 //   [Lineal.ColorDialog1.CustomColors]  the colour dialog's custom colours: the last of LinealRows
 //   [Kalibrierung]                      the monitors' calibrations (CalibrationGroup)
 //   [Messlinie]                         the pointer read-out (MesslinieRows)
+//   [Kanten]                            edge finding (KantenRows)
+//   [Lupe]                              the loupe (LupeRows)
 //
 // Reading: a missing key keeps the value; text that does not decode keeps it as well, except for
 // an integer or a colour, which become 0 (black). A first start without a file writes:
@@ -52,6 +54,8 @@ namespace zvsettings {
 inline constexpr const char *LinealSection = "Lineal";
 inline constexpr const char *KalibrierungSection = "Kalibrierung";
 inline constexpr const char *MesslinieSection = "Messlinie";
+inline constexpr const char *KantenSection = "Kanten";
+inline constexpr const char *LupeSection = "Lupe";
 
 // The ruler window's values in [Lineal]. Initially what the window holds at 96 pixels per inch
 // when it starts without a file.
@@ -169,6 +173,32 @@ struct MesslinieValues
 // [Messlinie]: written once the read-out was on; a file that never had it stays without it.
 inline constexpr Row<MesslinieValues> MesslinieRows[] = {
     fieldOnceSet<Boolean, &MesslinieValues::active>("Aktiv"),
+};
+
+// [Kanten] and [Lupe]: written once the feature was on; a file that never had it stays without
+// them. A number that is none, or none stored, leaves the program's own default.
+struct KantenValues
+{
+    bool active = false;
+    qint32 tolerance = 0; // 0: the edge rule's default
+    bool operator==(const KantenValues &) const = default;
+};
+
+inline constexpr Row<KantenValues> KantenRows[] = {
+    field<Boolean, &KantenValues::active>("Aktiv"),
+    field<Number, &KantenValues::tolerance>("Toleranz"),
+};
+
+struct LupeValues
+{
+    bool active = false;
+    qint32 factor = 0; // 0: the loupe's default
+    bool operator==(const LupeValues &) const = default;
+};
+
+inline constexpr Row<LupeValues> LupeRows[] = {
+    field<Boolean, &LupeValues::active>("Aktiv"),
+    field<Number, &LupeValues::factor>("Faktor"),
 };
 
 } // namespace zvsettings
