@@ -8,6 +8,7 @@
 #include "platform/actions.h"
 #include "testsupport.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolTip>
 #include <QWindow>
 
 // The ruler window beyond its menu's commands: the pointer read-out and its marker, the keys
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void pollingBacksOffWhileResting();
     void markerMeasuresDistance();
     void copiesReading();
+    void hintStaysOffTheLabel_data();
+    void hintStaysOffTheLabel();
     void plainPressStillDrags();
     void keys_data();
     void keys();
@@ -194,6 +198,41 @@ void TestMesslinie::markerMeasuresDistance()
     QCOMPARE(m->marker(), std::optional<int>(200));
     m_form->MesslinieClick();
     QVERIFY(!m->marker());
+}
+
+void TestMesslinie::hintStaysOffTheLabel_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("readout");
+    QTest::newRow("horizontal, read-out on") << false << true;
+    QTest::newRow("vertical, read-out on") << true << true;
+    QTest::newRow("read-out off: where Qt puts it") << false << false;
+}
+
+void TestMesslinie::hintStaysOffTheLabel()
+{
+    QFETCH(bool, vertical);
+    QFETCH(bool, readout);
+    showActive();
+    if (vertical)
+        m_form->VertikalClick();
+    m_form->move(300, 300);
+    if (readout)
+        m_form->MesslinieClick();
+    const QPoint local = vertical ? QPoint(10, 100) : QPoint(100, 10);
+    m_pointer = m_form->ruler()->mapToGlobal(local);
+    QHelpEvent help(QEvent::ToolTip, local, m_pointer);
+    QCoreApplication::sendEvent(m_form->ruler(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Menü: Rechte Maustaste."));
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto tip = std::find_if(windows.begin(), windows.end(), [](QWidget *w) {
+        return w->isVisible() && w->inherits("QTipLabel");
+    });
+    QVERIFY(tip != windows.end());
+    // The label lies on the ruler: with the read-out on, the hint keeps off the whole ruler.
+    QCOMPARE((*tip)->frameGeometry().intersects(m_form->frameGeometry()), !readout);
+    QToolTip::hideText();
 }
 
 void TestMesslinie::copiesReading()

@@ -459,12 +459,29 @@ void TestReadout::overlayDrawsWhatItIsHanded()
     RecordingCanvas canvas;
     TFont font(96);
     font.setColor(0x00FF0000);
-    zvmeasure::drawOverlay(canvas, picture, QSize(422, 27), font);
+    zvmeasure::MarkerLook look;
+    look.outline = 0x00FFFFFF;
+    look.flag = 5;
+    zvmeasure::drawOverlay(canvas, picture, QSize(422, 27), font, look);
     const auto fills = canvas.calls(RecordingCanvas::Op::FillRect);
-    QCOMPARE(fills.size(), std::size_t(3));
-    QCOMPARE(fills[0].rect, QRect(40, 0, 1, 27));  // marker
-    QCOMPARE(fills[1].rect, QRect(137, 0, 1, 27)); // hairline, over the marker
-    QCOMPARE(fills[2].rect, picture.label.box);    // the label's ground
+    // The marker: its flags at both edges (outline, then fill), then its line exact to the pixel;
+    // the hairline over it; the label's ground last.
+    QCOMPARE(fills.size(), std::size_t(2 * 6 + 2 * 5 + 3));
+    QCOMPARE(fills[0].rect, QRect(35, 0, 11, 1));   // outline flag at the top edge, widest
+    QCOMPARE(fills[1].rect, QRect(35, 26, 11, 1));  // and at the bottom edge
+    QCOMPARE(fills[10].rect, QRect(40, 5, 1, 1));   // the outline's tip
+    QCOMPARE(fills[12].rect, QRect(36, 0, 9, 1));   // the filled flag inside it
+    QCOMPARE(fills[21].rect, QRect(40, 22, 1, 1));  // its tip at the bottom, on the marker
+    QCOMPARE(fills[22].rect, QRect(40, 0, 1, 27));  // the marker's line
+    QCOMPARE(fills[23].rect, QRect(137, 0, 1, 27)); // hairline, over the marker
+    QCOMPARE(fills[24].rect, picture.label.box);    // the label's ground
+    const auto colours = canvas.calls(RecordingCanvas::Op::BrushColor);
+    QCOMPARE(colours[0].color, look.outline);
+    QVERIFY(colours[1].color != look.outline);
+    // Every flag pixel lies within the area the overlay repaints for the marker.
+    const QRect area = zvmeasure::markerArea(true, 40, QSize(422, 27), look);
+    for (std::size_t i = 0; i < 22; ++i)
+        QVERIFY(area.contains(fills[i].rect));
     const auto texts = canvas.calls(RecordingCanvas::Op::Text);
     QCOMPARE(texts.size(), std::size_t(1));
     QCOMPARE(texts[0].text, picture.text);
@@ -480,6 +497,11 @@ void TestReadout::overlayDrawsWhatItIsHanded()
     QCOMPARE(vertical.calls(RecordingCanvas::Op::FillRect)[0].rect, QRect(0, 137, 27, 1));
     QVERIFY(vertical.calls(RecordingCanvas::Op::Text).empty());
     QCOMPARE(vertical.calls(RecordingCanvas::Op::TextDown)[0].a, QPoint(0, 141));
+
+    // The outline stands apart from the ruler's colour.
+    QCOMPARE(zvmeasure::outlineFor(QColor(255, 255, 128)), TColor(0x00000000)); // pale yellow
+    QCOMPARE(zvmeasure::outlineFor(QColor(0, 100, 0)), TColor(0x00FFFFFF));     // dark green
+    QCOMPARE(zvmeasure::outlineFor(QColor(0, 0, 0)), TColor(0x00FFFFFF));
 
     // Nothing handed, nothing drawn.
     RecordingCanvas empty;

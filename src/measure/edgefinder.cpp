@@ -323,10 +323,6 @@ bool TKanten::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_ruler)
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::ToolTip) {
-        // Its hint would stand on the scan line, just beyond the tick edge.
-        return true;
-    }
     if (event->type() != QEvent::Wheel)
         return QObject::eventFilter(watched, event);
     auto *wheel = static_cast<QWheelEvent *>(event);
@@ -343,21 +339,6 @@ bool TKanten::eventFilter(QObject *watched, QEvent *event)
 
 void TKanten::showTolerance()
 {
-    // On the side away from the tick edge, so the hint never stands on the scan line.
-    const QString text = QStringLiteral("Toleranz: %1").arg(m_tolerance);
-    const QFontMetrics metrics(QToolTip::font());
-    const QSize tip(metrics.horizontalAdvance(text) + 12, metrics.height() + 8);
-    const QRect ruler = m_ruler->window()->frameGeometry();
-    const QPoint pointer = QCursor::pos();
-    // Qt puts a hint 2 right of and 16 below the point it is given.
-    const QPoint shift(2, 16);
-    QPoint at;
-    if (m_ruler->hRuler()) {
-        const bool below = m_ruler->positionH() != TPositionH::alhBottom;
-        at = QPoint(pointer.x(), below ? ruler.bottom() + 4 : ruler.top() - 4 - tip.height());
-    } else {
-        const bool right = m_ruler->positionV() != TPositionV::alvRight;
-        at = QPoint(right ? ruler.right() + 4 : ruler.left() - 4 - tip.width(), pointer.y());
-    }
-    QToolTip::showText(at - shift, text, m_ruler, QRect(), 1500);
+    zvmeasure::showHintBesideRuler(*m_ruler, QCursor::pos(),
+                                   QStringLiteral("Toleranz: %1").arg(m_tolerance), 1500);
 }
