@@ -113,15 +113,23 @@ public:
     // Beyond the menu's commands: the pointer read-out, and moving and sizing by the keyboard.
     void MesslinieClick();
     TMesslinie *messlinie() const { return m_messlinie; }
-    // Exact moves that never snap.
+    // Exact moves that never snap, and never so far that less than a square as large as the
+    // ruler is thick stays on a monitor.
     void moveBy(int dx, int dy);
     // Changes the length when the arrow runs along the ruler; across it nothing happens.
     void changeLength(Qt::Orientation arrow, int delta);
+    // From MinimumLength up to the desktop's extent along the ruler.
     void setLength(int length);
+    // After the monitors changed: a ruler left on none comes back onto the nearest one.
+    void keepOnMonitors();
     int length() const;
     // The menu at the ruler's top-left corner, as the keyboard opens it.
     void popupAtCorner();
     static constexpr int MinimumLength = 50;
+
+    // Runs the save of the window's destruction now, where the outcome can still be told, and
+    // ends the settings' part: true when the file holds this run's values (or there is none).
+    bool finishSettings();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -137,6 +145,9 @@ private:
     void restoreSettings(const QString &settingsFile);
     void fitRuler();
     void keepUsableLength();
+    void watchMonitors();
+    QList<QRect> monitorRects() const;
+    Qt::Orientation axis() const;
     // A length given in pixels at 96 pixels per inch, at the desktop's resolution.
     int scaled(int length96) const { return zvscreen::scaledLength(length96, m_pixelsPerInch); }
 
