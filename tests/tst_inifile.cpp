@@ -31,6 +31,8 @@ private Q_SLOTS:
     void write();
     void erase_data();
     void erase();
+    void profileRules_data();
+    void profileRules();
     void readingNeverCreatesTheFile();
     void failedWriteThrowsWithFullPath_data();
     void failedWriteThrowsWithFullPath();
@@ -112,10 +114,9 @@ void TestIniFile::read_data()
     QTest::newRow("first of two equal keys wins") << QByteArray("[A]\nk=1\nK=2\n") << "A"
                                                   << "k"
                                                   << "1";
-    QTest::newRow("key found in a second section of that name")
+    QTest::newRow("key of a second section of that name not found")
         << QByteArray("[A]\nx=1\n[B]\nk=2\n[a]\nk=3\n") << "A"
-        << "k"
-        << "3";
+        << "k" << dflt;
     QTest::newRow("key of another section not found") << QByteArray("[A]\nx=1\n[B]\nk=2\n") << "A"
                                                       << "k" << dflt;
     QTest::newRow("key before any section not found") << QByteArray("k=1\n[A]\nx=1\n") << "A"
@@ -283,6 +284,65 @@ void TestIniFile::erase()
     IniFileStore store(iniPath());
     store.eraseSection(section);
     QCOMPARE(fileBytes(), expected);
+}
+
+// Where the profile functions read a hand-made file in a way of their own: enclosing quotes,
+// a section that comes twice, a line without '='. Each row reads a key and then writes it.
+void TestIniFile::profileRules_data()
+{
+    QTest::addColumn<QByteArray>("fixture");
+    QTest::addColumn<QString>("key");        // in section A
+    QTest::addColumn<QString>("expected");   // what is read; <default> when nothing is
+    QTest::addColumn<QByteArray>("written"); // the file after writing "new" to the key
+
+    const QString dflt = QStringLiteral("<default>");
+    QTest::newRow("double quotes dropped") << QByteArray("[A]\nk=\"Courier New\"\n") << "k"
+                                           << "Courier New" << QByteArray("[A]\nk=new\n");
+    QTest::newRow("single quotes dropped, blanks around them first")
+        << QByteArray("[A]\nk =  'unCM'  \n") << "k"
+        << "unCM" << QByteArray("[A]\nk=new\n");
+    QTest::newRow("one pair only") << QByteArray("[A]\nk=\"\"x\"\"\n") << "k"
+                                   << "\"x\"" << QByteArray("[A]\nk=new\n");
+    QTest::newRow("blanks inside the quotes kept") << QByteArray("[A]\nk=\" x \"\n") << "k"
+                                                   << " x " << QByteArray("[A]\nk=new\n");
+    QTest::newRow("quoted empty value is empty, not missing") << QByteArray("[A]\nk=\"\"\n") << "k"
+                                                              << "" << QByteArray("[A]\nk=new\n");
+    QTest::newRow("unmatched quotes stay") << QByteArray("[A]\nk=\"x'\n") << "k"
+                                           << "\"x'" << QByteArray("[A]\nk=new\n");
+    QTest::newRow("opening quote alone stays") << QByteArray("[A]\nk=\"x\n") << "k"
+                                               << "\"x" << QByteArray("[A]\nk=new\n");
+    QTest::newRow("a lone quote stays") << QByteArray("[A]\nk='\n") << "k"
+                                        << "'" << QByteArray("[A]\nk=new\n");
+    QTest::newRow("quotes inside a value stay") << QByteArray("[A]\nk=a \"b\" c\n") << "k"
+                                                << "a \"b\" c" << QByteArray("[A]\nk=new\n");
+    QTest::newRow("second section of a name: neither read nor written")
+        << QByteArray("[A]\nx=1\n[B]\nb=2\n[a]\nk=3\n") << "k" << dflt
+        << QByteArray("[A]\nx=1\nk=new\n[B]\nb=2\n[a]\nk=3\n");
+    QTest::newRow("key in both copies: the first one's")
+        << QByteArray("[A]\nk=1\n[A]\nk=2\n") << "k"
+        << "1" << QByteArray("[A]\nk=new\n[A]\nk=2\n");
+    QTest::newRow("line without '=' is a key without a value")
+        << QByteArray("[A]\n  k  \nz=1\n") << "k" << dflt << QByteArray("[A]\nk=new\nz=1\n");
+    QTest::newRow("bare key found before a later line with a value")
+        << QByteArray("[A]\nK\nk=5\n") << "k" << dflt << QByteArray("[A]\nK=new\nk=5\n");
+    QTest::newRow("whole line is the key, blanks inside included")
+        << QByteArray("[A]\nmein Schluessel\n") << "mein Schluessel" << dflt
+        << QByteArray("[A]\nmein Schluessel=new\n");
+    QTest::newRow("line without '=' before any section is no key")
+        << QByteArray("k\n[A]\n") << "k" << dflt << QByteArray("k\n[A]\nk=new\n");
+}
+
+void TestIniFile::profileRules()
+{
+    QFETCH(QByteArray, fixture);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QFETCH(QByteArray, written);
+    writeFixture(fixture);
+    IniFileStore store(iniPath());
+    QCOMPARE(store.readString(QStringLiteral("A"), key, QStringLiteral("<default>")), expected);
+    store.writeString(QStringLiteral("A"), key, QStringLiteral("new"));
+    QCOMPARE(fileBytes(), written);
 }
 
 void TestIniFile::readingNeverCreatesTheFile()

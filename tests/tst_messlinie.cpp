@@ -289,14 +289,31 @@ void TestMesslinie::keys_data()
         << false << h << int(Qt::Key_Down) << shift << h.translated(0, 10);
     QTest::newRow("left at the screen's left edge: past it, exactly")
         << false << QRect(0, 300, 422, 27) << int(Qt::Key_Left) << none << QRect(-1, 300, 422, 27);
-    QTest::newRow("shift+up to 15 past the top: no snap")
-        << false << QRect(300, -5, 422, 27) << int(Qt::Key_Up) << shift << QRect(300, -15, 422, 27);
     QTest::newRow("shift+left to 15 past the left: no snap")
         << false << QRect(-5, 300, 422, 27) << int(Qt::Key_Left) << shift
         << QRect(-15, 300, 422, 27);
-    QTest::newRow("shift+right past the right edge")
+    // The offscreen screen is 800 x 800: a square as large as the ruler is thick stays on it.
+    QTest::newRow("shift+up stops at the top edge, no snap")
+        << false << QRect(300, 5, 422, 27) << int(Qt::Key_Up) << shift << QRect(300, 0, 422, 27);
+    QTest::newRow("shift+down stops at the bottom edge")
+        << false << QRect(300, 770, 422, 27) << int(Qt::Key_Down) << shift
+        << QRect(300, 773, 422, 27);
+    QTest::newRow("shift+right stops with 27 pixels left on the screen")
+        << false << QRect(770, 300, 422, 27) << int(Qt::Key_Right) << shift
+        << QRect(773, 300, 422, 27);
+    QTest::newRow("vertical: shift+up stops with 27 pixels left on the screen")
+        << true << QRect(300, -390, 27, 422) << int(Qt::Key_Up) << shift
+        << QRect(300, -395, 27, 422);
+    QTest::newRow("partly past the top already: no further")
+        << false << QRect(300, -5, 422, 27) << int(Qt::Key_Up) << none << QRect(300, -5, 422, 27);
+    QTest::newRow("partly past the top already: back down")
+        << false << QRect(300, -5, 422, 27) << int(Qt::Key_Down) << none << QRect(300, -4, 422, 27);
+    QTest::newRow("5 pixels left on the screen: not further right")
         << false << QRect(795, 300, 422, 27) << int(Qt::Key_Right) << shift
-        << QRect(805, 300, 422, 27);
+        << QRect(795, 300, 422, 27);
+    QTest::newRow("5 pixels left on the screen: back left")
+        << false << QRect(795, 300, 422, 27) << int(Qt::Key_Left) << shift
+        << QRect(785, 300, 422, 27);
     QTest::newRow("alt+right lengthens")
         << false << h << int(Qt::Key_Right) << alt << QRect(300, 300, 423, 27);
     QTest::newRow("alt+left shortens")
@@ -312,6 +329,18 @@ void TestMesslinie::keys_data()
     QTest::newRow("alt+right beyond the screen's edge")
         << false << QRect(500, 300, 300, 27) << int(Qt::Key_Right) << alt
         << QRect(500, 300, 301, 27);
+    QTest::newRow("shift+alt+right stops at the desktop's width")
+        << false << QRect(0, 300, 795, 27) << int(Qt::Key_Right) << shiftAlt
+        << QRect(0, 300, 800, 27);
+    QTest::newRow("alt+right at the desktop's width: no longer")
+        << false << QRect(0, 300, 800, 27) << int(Qt::Key_Right) << alt << QRect(0, 300, 800, 27);
+    QTest::newRow("longer than the desktop: alt+right keeps the length")
+        << false << QRect(0, 300, 900, 27) << int(Qt::Key_Right) << alt << QRect(0, 300, 900, 27);
+    QTest::newRow("longer than the desktop: alt+left shortens by 1")
+        << false << QRect(0, 300, 900, 27) << int(Qt::Key_Left) << alt << QRect(0, 300, 899, 27);
+    QTest::newRow("vertical: shift+alt+down stops at the desktop's height")
+        << true << QRect(300, 0, 27, 795) << int(Qt::Key_Down) << shiftAlt
+        << QRect(300, 0, 27, 800);
     QTest::newRow("alt+left stops at 50")
         << false << QRect(300, 300, 50, 27) << int(Qt::Key_Left) << alt << QRect(300, 300, 50, 27);
     QTest::newRow("shift+alt+left from 55 stops at 50")
@@ -384,6 +413,8 @@ void TestMesslinie::resizeZone_data()
         << false << QPoint(416, 10) << QPoint(-100, 0) << QRect(100, 100, 322, 27) << hor;
     QTest::newRow("far end, dragged far back: 50")
         << false << QPoint(419, 20) << QPoint(-500, 0) << QRect(100, 100, 50, 27) << hor;
+    QTest::newRow("far end, dragged far on: the desktop's width")
+        << false << QPoint(419, 20) << QPoint(600, 0) << QRect(100, 100, 800, 27) << hor;
     QTest::newRow("7th pixel from the end: moves")
         << false << QPoint(415, 10) << QPoint(40, 7) << QRect(140, 107, 422, 27) << arrow;
     QTest::newRow("middle: moves")

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fasttempdir.h"
+#include "measure/calibrationstore.h"
 #include "platform/errors.h"
 #include "platform/nativepath.h"
 #include "settings/inidocument.h"
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void readOnlyDirectory_data();
     void readOnlyDirectory();
     void twoProcessesSavingAtOnceLeaveOneWholeState();
+    void twoProcessesCalibratingAtOnceKeepBoth();
     void location_data();
     void location();
     void directoryNameThatIsNotUtf8();
@@ -528,6 +530,60 @@ void TestSettingsFile::twoProcessesSavingAtOnceLeaveOneWholeState()
         for (int k = 1; k < Keys; ++k)
             QCOMPARE(doc.value(u"Lineal", QStringLiteral("k%1").arg(k)).value_or(QString()), first);
         QVERIFY(readBytes(nativeIni()).startsWith("; geteilt\n[Lineal]\nk0="));
+    }
+    QCOMPARE(entries(m_dir->path()), QStringList{"zvruler.ini"});
+}
+
+// Two programs that calibrated different monitors save at the same moment, twenty times over:
+// each reads the file, merges and writes it while the other waits, so both calibrations stay.
+void TestSettingsFile::twoProcessesCalibratingAtOnceKeepBoth()
+{
+    for (int round = 0; round < 20; ++round) {
+        writeBytes(nativeIni(), "[Lineal]\nzvXYRul1.Units=unCM\n");
+        int go[2];
+        QCOMPARE(::pipe(go), 0);
+        pid_t pids[2];
+        for (int p = 0; p < 2; ++p) {
+            pids[p] = ::fork();
+            if (pids[p] == 0) {
+                ::close(go[1]);
+                IniFileStore store(ini());
+                CalibrationStore calibrations;
+                calibrations.restore(store);
+                calibrations.setCalibration(
+                    MonitorId{QStringLiteral("DP-%1").arg(p), {}, {}, {}, QSize(1920, 1080)},
+                    100 + round);
+                char c;
+                (void)!::read(go[0], &c, 1);
+                int code = 0;
+                try {
+                    store.beginUpdate();
+                    calibrations.save(store);
+                    store.commitUpdate();
+                } catch (...) {
+                    code = 1;
+                }
+                ::_exit(code);
+            }
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (const pid_t pid : pids) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        IniFileStore store(ini());
+        CalibrationStore both;
+        both.restore(store);
+        QCOMPARE(both.entries().size(), 2);
+        for (int p = 0; p < 2; ++p)
+            QCOMPARE(both.calibration(MonitorId{QStringLiteral("DP-%1").arg(p), QString(),
+                                                QString(), QString(), QSize(1920, 1080)}),
+                     std::optional<double>(100 + round));
+        QCOMPARE(
+            store.readString(QStringLiteral("Lineal"), QStringLiteral("zvXYRul1.Units"), QString()),
+            QStringLiteral("unCM"));
     }
     QCOMPARE(entries(m_dir->path()), QStringList{"zvruler.ini"});
 }

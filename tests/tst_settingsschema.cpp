@@ -15,8 +15,9 @@
 #include <QTemporaryDir>
 
 // The settings schema: what a close writes, byte for byte, against files recorded from the
-// program as it was before its settings were declared in one schema; every row reads back what
-// it writes; a restore goes key by key through the window's setters.
+// program as it was before its settings were declared in one schema and before a save read the
+// file again; every row reads back what it writes; a restore goes key by key through the
+// window's setters.
 class TestSettingsSchema : public QObject
 {
     Q_OBJECT
@@ -150,6 +151,8 @@ void TestSettingsSchema::closeWritesTheRecordedBytes_data()
     row(
         "every setting changed, horizontal, extreme values", "",
         [](TFormLineal &f) { everythingChanged(f, false); }, "everything-horizontal.ini");
+    // Recorded again since a save reads the file anew: the calibrations and the read-out this
+    // run did not change stay as the hand wrote them, the one that cannot be read included.
     row(
         "hand-edited: foreign lines, odd spacing and case, damaged values", "handedited.input.ini",
         [](TFormLineal &) {}, "handedited.ini");
@@ -157,6 +160,14 @@ void TestSettingsSchema::closeWritesTheRecordedBytes_data()
         "switchedoff.ini");
     row("read-out never on beside an empty key: the key stays empty", "readoutempty.input.ini",
         atAFixedPlace, "readoutempty.ini");
+    // Closed again without a change: the bytes the program wrote before the file was read
+    // again at each save, list sections moved to the end included.
+    row(
+        "a file of the program's own, vertical, closed again", "everything-vertical.ini",
+        [](TFormLineal &) {}, "everything-vertical.again.ini");
+    row(
+        "a file of the program's own, horizontal, closed again", "everything-horizontal.ini",
+        [](TFormLineal &) {}, "everything-horizontal.again.ini");
 }
 
 void TestSettingsSchema::closeWritesTheRecordedBytes()

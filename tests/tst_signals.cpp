@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
+#include "app/zvruler.h"
 #include "fasttempdir.h"
 #include "platform/quitsignals.h"
 #include "testsupport.h"
@@ -7,12 +8,17 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
 
-// A request to end the program by a signal ends it as its close command does. Each case runs
-// this executable again as a child, with a ruler window and a settings file, and signals it.
+#include <unistd.h>
+
+// A request to end the program by a signal always ends it: the settings are saved as the close
+// command saves them, an error goes to stderr, and the exit status tells whether they were
+// saved. Each case runs this executable again as a child with a ruler window, as the program
+// runs it, and signals it.
 class TestSignals : public QObject
 {
     Q_OBJECT
@@ -20,10 +26,27 @@ class TestSignals : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
-    void signalEndsLikeBeenden_data();
-    void signalEndsLikeBeenden();
+    void signalEndsTheProgram_data();
+    void signalEndsTheProgram();
+    void secondSignalDuringTheEnd_data();
+    void secondSignalDuringTheEnd();
 
 private:
+    struct Outcome
+    {
+        QProcess::ExitStatus exitStatus;
+        int exitCode;
+        QByteArray stderrText;
+    };
+    // Starts a child on the settings path, waits until it is ready, sends the signals with the
+    // pause between them and waits for its end. A pause below 0: the last signal again every
+    // millisecond until the child has ended.
+    Outcome runChild(const QString &settings, const QString &mode, QList<int> signalNumbers,
+                     int pauseMs);
+    QString path(const char *name) const { return m_dir->filePath(QString::fromLatin1(name)); }
+    void expectSaved(const Outcome &outcome);
+    void expectUnsavedAndNothingLeft(const Outcome &outcome);
+
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -31,19 +54,20 @@ namespace {
 const char ChildOption[] = "--ruler-child";
 const QByteArray Before = "[Lineal]\nzvXYRul1.Units=unInches\n";
 
-// The child: a ruler in centimetres that says "ready" once its loop runs.
-int runChild(const QString &iniPath)
+// The child: a ruler in centimetres that says "ready" once its loop runs. With "close-first" it
+// closes itself first and says "ready" from inside the message box that the failed save shows.
+int childMain(ZvApplication &app, const QString &iniPath, const QString &mode)
 {
     QuitSignals quitSignals;
     TFormLineal form(96, nullptr, iniPath);
-    QObject::connect(&quitSignals, &QuitSignals::received, &form, &TFormLineal::FormCloseClick);
     form.ZentimeterClick();
-    form.show();
+    if (mode == QLatin1String("close-first"))
+        QTimer::singleShot(0, &form, [&form] { form.close(); });
     QTimer::singleShot(0, &form, [] {
         std::fputs("ready\n", stdout);
         std::fflush(stdout);
     });
-    return QCoreApplication::exec();
+    return runWindow(app, form, quitSignals);
 }
 } // namespace
 
@@ -58,50 +82,150 @@ void TestSignals::cleanup()
     m_dir.reset();
 }
 
-void TestSignals::signalEndsLikeBeenden_data()
+TestSignals::Outcome TestSignals::runChild(const QString &settings, const QString &mode,
+                                           QList<int> signalNumbers, int pauseMs)
 {
-    QTest::addColumn<int>("signalNumber");
-    QTest::addColumn<bool>("saves");
-    QTest::newRow("SIGTERM: kill, a service manager") << int(SIGTERM) << true;
-    QTest::newRow("SIGINT: Ctrl+C in the terminal") << int(SIGINT) << true;
-    QTest::newRow("SIGHUP: the terminal closes") << int(SIGHUP) << true;
-    QTest::newRow("SIGKILL: gone, the file as it was") << int(SIGKILL) << false;
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(ChildOption), settings, mode});
+    if (!child.waitForStarted())
+        return {QProcess::CrashExit, -1, "did not start"};
+    QByteArray out;
+    while (!out.contains("ready\n")) {
+        if (!child.waitForReadyRead(30000))
+            return {QProcess::CrashExit, -1, "did not get ready: " + child.readAllStandardError()};
+        out += child.readAllStandardOutput();
+    }
+    const pid_t pid = pid_t(child.processId());
+    for (qsizetype i = 0; i < signalNumbers.size(); ++i) {
+        if (i > 0 && pauseMs > 0)
+            ::usleep(useconds_t(pauseMs) * 1000);
+        ::kill(pid, signalNumbers[i]);
+    }
+    // Not reaped before waitForFinished() says so: the number is still the child's.
+    for (int i = 0; pauseMs < 0 && i < 30000 && !child.waitForFinished(1); ++i)
+        ::kill(pid, signalNumbers.last());
+    if (child.state() != QProcess::NotRunning && !child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished();
+        return {QProcess::CrashExit, -2, "hung: " + child.readAllStandardError()};
+    }
+    return {child.exitStatus(), child.exitCode(), child.readAllStandardError()};
 }
 
-void TestSignals::signalEndsLikeBeenden()
+void TestSignals::expectSaved(const Outcome &outcome)
+{
+    QVERIFY2(outcome.exitStatus == QProcess::NormalExit, outcome.stderrText.constData());
+    QCOMPARE(outcome.exitCode, 0);
+    QFile f(path("zvruler.ini"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray after = f.readAll();
+    QVERIFY2(after.contains("zvXYRul1.Units=unCM\n"), after.constData());
+    QVERIFY2(after.contains("NormalPos="), after.constData());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"zvruler.ini"});
+}
+
+void TestSignals::expectUnsavedAndNothingLeft(const Outcome &outcome)
+{
+    QVERIFY2(outcome.exitStatus == QProcess::NormalExit, outcome.stderrText.constData());
+    QCOMPARE(outcome.exitCode, 1);
+    const QByteArray message =
+        "zvruler: nach " + QFile::encodeName(path("d")) + " kann nicht geschrieben werden.\n";
+    QVERIFY2(outcome.stderrText.contains(message), outcome.stderrText.constData());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"d"});
+    QCOMPARE(QDir(path("d")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{});
+}
+
+void TestSignals::signalEndsTheProgram_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("settings"); // "file", or "directory": it cannot be written
+    QTest::addColumn<QString>("mode");     // "plain", or "close-first": a message box is open
+
+    const struct
+    {
+        int number;
+        const char *name;
+    } signals_[] = {{SIGTERM, "SIGTERM: kill, a service manager"},
+                    {SIGINT, "SIGINT: Ctrl+C in the terminal"},
+                    {SIGHUP, "SIGHUP: the terminal closes"}};
+    for (const auto &s : signals_) {
+        QTest::addRow("%s, settings saved", s.name) << s.number << "file"
+                                                    << "plain";
+        QTest::addRow("%s, settings that cannot be written", s.name) << s.number << "directory"
+                                                                     << "plain";
+    }
+    QTest::newRow("SIGTERM while the close's message box is open") << int(SIGTERM) << "directory"
+                                                                   << "close-first";
+    QTest::newRow("SIGKILL: gone, the file as it was") << int(SIGKILL) << "file"
+                                                       << "plain";
+}
+
+void TestSignals::signalEndsTheProgram()
 {
     QFETCH(int, signalNumber);
-    QFETCH(bool, saves);
-    const QString ini = m_dir->filePath(QStringLiteral("zvruler.ini"));
-    {
+    QFETCH(QString, settings);
+    QFETCH(QString, mode);
+    QString ini = path("zvruler.ini");
+    if (settings == "file") {
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(Before);
-    }
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(ChildOption), ini});
-    QVERIFY(child.waitForStarted());
-    QByteArray out;
-    while (!out.contains("ready\n")) {
-        QVERIFY2(child.waitForReadyRead(30000), "the child did not start its loop");
-        out += child.readAllStandardOutput();
-    }
-    QVERIFY(::kill(pid_t(child.processId()), signalNumber) == 0);
-    QVERIFY(child.waitForFinished(30000));
-
-    QFile f(ini);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray after = f.readAll();
-    if (saves) {
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
-        QVERIFY2(after.contains("zvXYRul1.Units=unCM\n"), after.constData());
-        QVERIFY2(after.contains("NormalPos="), after.constData());
     } else {
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(after, Before);
+        ini = path("d");
+        QVERIFY(QDir().mkdir(ini));
     }
+    const Outcome outcome = runChild(ini, mode, {signalNumber}, 0);
+    if (signalNumber == SIGKILL) {
+        QCOMPARE(outcome.exitStatus, QProcess::CrashExit);
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), Before);
+    } else if (settings == "file") {
+        expectSaved(outcome);
+    } else {
+        expectUnsavedAndNothingLeft(outcome);
+    }
+}
+
+void TestSignals::secondSignalDuringTheEnd_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<bool>("writable");
+    // Pauses that land the second signal in the save, in the window's destruction and in the
+    // application's; where exactly depends on the machine, so the last rows go on signalling
+    // until the end.
+    for (const int pause : {0, 2, 10, 30, 100}) {
+        QTest::addRow("SIGTERM twice, %d ms apart", pause) << int(SIGTERM) << pause << true;
+        QTest::addRow("SIGINT twice, %d ms apart", pause) << int(SIGINT) << pause << true;
+    }
+    for (const int pause : {0, 10, 30})
+        QTest::addRow("SIGTERM twice, %d ms apart, settings that cannot be written", pause)
+            << int(SIGTERM) << pause << false;
+    QTest::newRow("SIGTERM every millisecond until the end") << int(SIGTERM) << -1 << true;
+    QTest::newRow("SIGINT every millisecond until the end") << int(SIGINT) << -1 << true;
+    QTest::newRow("SIGTERM every millisecond until the end, settings that cannot be written")
+        << int(SIGTERM) << -1 << false;
+}
+
+void TestSignals::secondSignalDuringTheEnd()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(int, pauseMs);
+    QFETCH(bool, writable);
+    const QString ini = writable ? path("zvruler.ini") : path("d");
+    if (!writable)
+        QVERIFY(QDir().mkdir(ini));
+    const Outcome outcome =
+        runChild(ini, QStringLiteral("plain"), {signalNumber, signalNumber}, pauseMs);
+    if (writable)
+        expectSaved(outcome);
+    else
+        expectUnsavedAndNothingLeft(outcome);
 }
 
 int main(int argc, char **argv)
@@ -109,8 +233,8 @@ int main(int argc, char **argv)
     zvtest::prepareEnvironment();
     ZvApplication app(argc, argv);
     app.setTitle(QStringLiteral("Zelv Lineal"));
-    if (argc == 3 && qstrcmp(argv[1], ChildOption) == 0)
-        return runChild(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], ChildOption) == 0)
+        return childMain(app, QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]));
     TestSignals tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);

@@ -20,6 +20,15 @@ void print(std::FILE *stream, const QString &text)
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
+// An answer on standard output: 0 once it is written, 1 when it cannot be.
+int answer(const QString &text, bool stdoutOpen)
+{
+    if (!stdoutOpen)
+        return 1;
+    print(stdout, text);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
 // QApplication takes these out of the arguments later; they must not count as unknown here.
 void acceptQtOptions(QCommandLineParser &parser)
 {
@@ -77,7 +86,7 @@ QString absolutePath(const QString &name)
 }
 } // namespace
 
-CommandLine parseCommandLine(int argc, char **argv)
+CommandLine parseCommandLine(int argc, char **argv, bool stdoutOpen)
 {
     CommandLine result;
     if (argc <= 1)
@@ -121,15 +130,18 @@ CommandLine parseCommandLine(int argc, char **argv)
         return result;
     }
     if (parser.isSet(help)) {
-        print(stdout, parser.helpText());
-        result.exitCode = 0;
+        result.exitCode = answer(parser.helpText(), stdoutOpen);
     } else if (parser.isSet(version)) {
-        print(stdout, program + QLatin1Char(' ') + QCoreApplication::applicationVersion() +
-                          QLatin1Char('\n'));
-        result.exitCode = 0;
+        result.exitCode = answer(program + QLatin1Char(' ') +
+                                     QCoreApplication::applicationVersion() + QLatin1Char('\n'),
+                                 stdoutOpen);
     } else if (!parser.positionalArguments().isEmpty()) {
         print(stderr, program + QStringLiteral(": Unerwartetes Argument '") +
                           parser.positionalArguments().constFirst() + QStringLiteral("'.\n"));
+        result.exitCode = 2;
+    } else if (parser.isSet(settings) && parser.value(settings).isEmpty()) {
+        // An empty name would make the working directory the settings file.
+        print(stderr, program + QStringLiteral(": Der Dateiname nach '--settings' ist leer.\n"));
         result.exitCode = 2;
     } else if (parser.isSet(settings)) {
         result.settingsFile = absolutePath(parser.value(settings));

@@ -14,5 +14,7 @@ struct CommandLine
 };
 
 // Reads the options before the application object exists, so --help and --version answer
-// without a display. Prints the help, the version or a one-line error (exit code 2) itself.
-CommandLine parseCommandLine(int argc, char **argv);
+// without a display. Prints the help, the version or a one-line error (exit code 2) itself; when
+// the help or the version cannot be written (standard output closed, `stdoutOpen` false, or a
+// full disk) the exit code is 1 and nothing more is said.
+CommandLine parseCommandLine(int argc, char **argv, bool stdoutOpen = true);

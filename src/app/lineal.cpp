@@ -2,6 +2,7 @@
 #include "app/lineal.h"
 
 #include "app/lengthgrip.h"
+#include "app/monitorfit.h"
 #include "dialogs/calibrationdialog.h"
 #include "dialogs/colordialog.h"
 #include "dialogs/fontdialog.h"
@@ -12,11 +13,14 @@
 #include "settings/formsettings.h"
 
 #include <algorithm>
+#include <limits>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 // Lengths in pixels at 96 pixels per inch; they grow with the desktop's resolution.
@@ -78,14 +82,75 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
         connect(app, &QGuiApplication::screenRemoved, this,
                 &TFormLineal::updateMeasuringResolution);
     }
+    watchMonitors();
     setAccessibleTexts();
     updatePixelCommands();
+}
+
+void TFormLineal::watchMonitors()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    // Once the change is through: a screen that goes may still be listed while it is announced.
+    const auto afterChange = [this] {
+        QTimer::singleShot(0, this, [this] { runReporting([this] { keepOnMonitors(); }); });
+    };
+    const auto watch = [this, afterChange](QScreen *screen) {
+        connect(screen, &QScreen::geometryChanged, this, afterChange);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    connect(app, &QGuiApplication::screenAdded, this, [watch, afterChange](QScreen *screen) {
+        watch(screen);
+        afterChange();
+    });
+    connect(app, &QGuiApplication::screenRemoved, this, afterChange);
+}
+
+QList<QRect> TFormLineal::monitorRects() const
+{
+    QList<QRect> rects;
+    for (const Monitor &m : m_resolution.monitors())
+        rects.append(m.geometry);
+    return rects;
+}
+
+Qt::Orientation TFormLineal::axis() const
+{
+    return zvXYRul1->hRuler() ? Qt::Horizontal : Qt::Vertical;
+}
+
+void TFormLineal::keepOnMonitors()
+{
+    // A maximised window is the window system's to place.
+    if (m_outer.keepsSystemSize())
+        return;
+    const QRect outer = m_outer.rect();
+    const QRect placed = zvfit::ontoMonitors(outer, monitorRects(), axis());
+    if (placed == outer)
+        return;
+    if (axis() == Qt::Horizontal)
+        setFormWidth(placed.width());
+    else
+        setFormHeight(placed.height());
+    m_outer.moveTo(placed.topLeft());
 }
 
 TFormLineal::~TFormLineal()
 {
     if (m_settings)
         m_settings->saveUnsaved();
+}
+
+bool TFormLineal::finishSettings()
+{
+    if (!m_settings)
+        return true;
+    m_settings->saveUnsaved();
+    const bool saved = m_settings->saved();
+    m_settings.reset();
+    return saved;
 }
 
 void TFormLineal::buildCommands()
@@ -438,7 +503,9 @@ void TFormLineal::MesswertKopierenClick()
 
 void TFormLineal::moveBy(int dx, int dy)
 {
-    m_outer.moveTo(m_outer.rect().topLeft() + QPoint(dx, dy));
+    const QRect outer = m_outer.rect();
+    m_outer.moveTo(outer.topLeft() +
+                   zvfit::limitedMove(outer, QPoint(dx, dy), monitorRects(), axis()));
 }
 
 int TFormLineal::length() const
@@ -448,7 +515,12 @@ int TFormLineal::length() const
 
 void TFormLineal::setLength(int newLength)
 {
-    const int len = std::max(newLength, scaled(MinimumLength));
+    // Beyond the desktop there is nothing to measure, and a length near the window system's
+    // limit would not come back from the file.
+    const QRect desktop = m_desktop();
+    const int extent = zvXYRul1->hRuler() ? desktop.width() : desktop.height();
+    const int len = zvfit::limitedLength(newLength, length(), scaled(MinimumLength),
+                                         extent > 0 ? extent : std::numeric_limits<int>::max());
     if (zvXYRul1->hRuler())
         setFormWidth(len);
     else

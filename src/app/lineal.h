@@ -116,11 +116,15 @@ public:
     void MesslinieClick();
     void MesswertKopierenClick();
     TMesslinie *messlinie() const { return m_messlinie; }
-    // Exact moves that never snap.
+    // Exact moves that never snap, and never so far that less than a square as large as the
+    // ruler is thick stays on a monitor.
     void moveBy(int dx, int dy);
     // Changes the length when the arrow runs along the ruler; across it nothing happens.
     void changeLength(Qt::Orientation arrow, int delta);
+    // From MinimumLength up to the desktop's extent along the ruler.
     void setLength(int length);
+    // After the monitors changed: a ruler left on none comes back onto the nearest one.
+    void keepOnMonitors();
     int length() const;
     // The menu at the ruler's top-left corner, as the keyboard opens it.
     void popupAtCorner();
@@ -134,6 +138,9 @@ public:
     // Wayland session) both commands are disabled and say why.
     using PixelSourceFactory = std::function<std::unique_ptr<PixelSource>()>;
     void setPixelSourceFactory(PixelSourceFactory factory);
+    // Runs the save of the window's destruction now, where the outcome can still be told, and
+    // ends the settings' part: true when the file holds this run's values (or there is none).
+    bool finishSettings();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -160,6 +167,9 @@ private:
     void addPixelToolSettings();
     // Where a Shift+click sets the marker: on the nearest found edge while edges are found.
     QPoint markerPlace(QPoint rulerLocal);
+    void watchMonitors();
+    QList<QRect> monitorRects() const;
+    Qt::Orientation axis() const;
     // A length given in pixels at 96 pixels per inch, at the desktop's resolution.
     int scaled(int length96) const { return zvscreen::scaledLength(length96, m_pixelsPerInch); }
 
@@ -187,7 +197,8 @@ private:
     TKanten *m_kanten = nullptr;
     PixelSourceFactory m_pixelSourceFactory;
     QString m_pixelsUnreadable;
-    // What the settings file holds for edge finding and the loupe, kept while they are not made.
+    // Edge finding and the loupe as the user wants them and as the settings file keeps them,
+    // also while they are not made or cannot be used.
     struct PixelToolSettings
     {
         bool kantenWanted = false;

@@ -69,6 +69,7 @@ void TFormLineal::KantenClick()
     TMenuItem *kanten = item(Command::Kanten);
     kanten->setChecked(!kanten->checked());
     const bool on = kanten->checked();
+    m_pixelSettings.kantenWanted = on;
     if (on && !item(Command::Messlinie)->checked())
         MesslinieClick();
     if (on || m_kanten)
@@ -82,6 +83,7 @@ void TFormLineal::LupeClick()
     TMenuItem *lupe = item(Command::Lupe);
     lupe->setChecked(!lupe->checked());
     const bool on = lupe->checked();
+    m_pixelSettings.lupeWanted = on;
     if (on && !item(Command::Messlinie)->checked())
         MesslinieClick();
     if (on || m_kanten)
@@ -92,6 +94,10 @@ void TFormLineal::stopPixelTools()
 {
     item(Command::Kanten)->setChecked(false);
     item(Command::Lupe)->setChecked(false);
+    if (m_pixelsUnreadable.isEmpty()) {
+        m_pixelSettings.kantenWanted = false;
+        m_pixelSettings.lupeWanted = false;
+    }
     if (m_kanten) {
         m_kanten->setEdgesOn(false);
         m_kanten->setLoupeOn(false);
@@ -112,16 +118,15 @@ void TFormLineal::addPixelToolSettings()
 {
     using zvsettings::KantenValues;
     using zvsettings::LupeValues;
-    // Where the pixels cannot be read, what the file says stays for a session where they can.
-    m_settings->addSection(FormSettings::onceUsedSection<KantenValues>(
+    // What the user wants is kept apart from the entries' check marks: where the pixels cannot be
+    // read, what the file says stays for a session where they can.
+    m_settings->addSection(FormSettings::rowsSection<KantenValues>(
         zvsettings::KantenSection, zvsettings::KantenRows,
         [this] {
             const PixelToolSettings &s = m_pixelSettings;
-            return KantenValues{m_pixelsUnreadable.isEmpty() ? item(Command::Kanten)->checked()
-                                                             : s.kantenWanted,
-                                m_kanten          ? m_kanten->tolerance()
-                                : s.tolerance > 0 ? s.tolerance
-                                                  : zvedges::DefaultTolerance};
+            return KantenValues{s.kantenWanted, m_kanten          ? m_kanten->tolerance()
+                                                : s.tolerance > 0 ? s.tolerance
+                                                                  : zvedges::DefaultTolerance};
         },
         [this](const KantenValues &v) {
             m_pixelSettings.kantenWanted = v.active;
@@ -129,24 +134,20 @@ void TFormLineal::addPixelToolSettings()
                 v.tolerance > 0
                     ? std::clamp(v.tolerance, zvedges::MinTolerance, zvedges::MaxTolerance)
                     : 0;
-        },
-        [](const KantenValues &v) { return v.active; }));
-    m_settings->addSection(FormSettings::onceUsedSection<LupeValues>(
+        }));
+    m_settings->addSection(FormSettings::rowsSection<LupeValues>(
         zvsettings::LupeSection, zvsettings::LupeRows,
         [this] {
             const PixelToolSettings &s = m_pixelSettings;
-            return LupeValues{m_pixelsUnreadable.isEmpty() ? item(Command::Lupe)->checked()
-                                                           : s.lupeWanted,
-                              m_kanten       ? m_kanten->loupeFactor()
-                              : s.factor > 0 ? s.factor
-                                             : zvloupe::DefaultFactor};
+            return LupeValues{s.lupeWanted, m_kanten       ? m_kanten->loupeFactor()
+                                            : s.factor > 0 ? s.factor
+                                                           : zvloupe::DefaultFactor};
         },
         [this](const LupeValues &v) {
             m_pixelSettings.lupeWanted = v.active;
             m_pixelSettings.factor =
                 v.factor > 0 ? std::clamp(v.factor, zvloupe::MinFactor, zvloupe::MaxFactor) : 0;
-        },
-        [](const LupeValues &v) { return v.active; }));
+        }));
     // Once both are read: the entries as the screen allows, and what was on comes on again.
     m_settings->addSection({[this](IniFileStore &) {
                                 updatePixelCommands();

@@ -9,6 +9,7 @@
 #include "dialogs/programpicture.h"
 #include "platform/quitsignals.h"
 #include "platform/screen.h"
+#include "platform/standardstreams.h"
 #include "settings/inifilestore.h"
 
 #include <QLibraryInfo>
@@ -30,14 +31,15 @@ void preferX11OnWayland()
 
 int runZvRuler(int argc, char **argv)
 {
-    const CommandLine commandLine = parseCommandLine(argc, argv);
+    const StandardStreams streams = StandardStreams::keepOpen();
+    const CommandLine commandLine = parseCommandLine(argc, argv, streams.output);
     if (commandLine.exitCode)
         return *commandLine.exitCode;
     preferX11OnWayland();
     // The pixel scale counts screen pixels and the window's sizes are screen pixels.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     ZvApplication app(argc, argv);
-    // From here on a kill, Ctrl+C or a closing terminal waits for the window and then closes it.
+    // From here on a kill, Ctrl+C or a closing terminal closes the window and ends the program.
     QuitSignals quitSignals;
     app.setTitle(QStringLiteral("Zelv Lineal"));
     QCoreApplication::setApplicationName(QStringLiteral("zvruler"));
@@ -54,8 +56,6 @@ int runZvRuler(int argc, char **argv)
     TFormLineal formLineal(pixelsPerInch, nullptr,
                            commandLine.settingsFile.isEmpty() ? IniFileStore::defaultFileName()
                                                               : commandLine.settingsFile);
-    QObject::connect(&quitSignals, &QuitSignals::received, &formLineal,
-                     &TFormLineal::FormCloseClick);
 
     // No parent: the dialog is an ordinary window, not kept above the ruler.
     formLineal.setOffsetDialogFactory([](TzvXYRul &ruler) -> std::unique_ptr<QWidget> {
@@ -67,7 +67,31 @@ int runZvRuler(int argc, char **argv)
         return new TAboutBox1(owner->ruler()->pixelsPerInch(), owner, {}, owner->pixelsPerInch());
     });
     QApplication::setWindowIcon(zvpicture::programIcon());
+    return runWindow(app, formLineal, quitSignals);
+}
 
-    formLineal.show();
-    return app.exec();
+int runWindow(ZvApplication &app, TFormLineal &form, QuitSignals &quitSignals)
+{
+    bool signalled = false;
+    const auto onSignal = [&app, &signalled] {
+        if (!signalled) {
+            signalled = true;
+            app.setReporter(&writeErrorToStderr);
+        }
+        // Every loop ends, a dialog's and a message box's too; the close follows outside them,
+        // so it never runs inside a close that is already under way.
+        QCoreApplication::exit(0);
+    };
+    const QMetaObject::Connection connection =
+        QObject::connect(&quitSignals, &QuitSignals::received, &app, onSignal);
+    // One may have come while the window was made, in a message box of its own.
+    if (quitSignals.requests() > 0)
+        onSignal();
+    form.show();
+    const int status = signalled ? 0 : app.exec();
+    if (signalled && form.isVisible())
+        form.close();
+    const bool saved = form.finishSettings();
+    QObject::disconnect(connection);
+    return signalled ? (saved ? 0 : 1) : status;
 }

@@ -40,10 +40,12 @@ void CalibrationStore::restore(const IniFileStore &store)
         // A monitor listed twice: the later entry wins, as a later key would.
         setCalibration(e.monitor, zvcalib::normalized(e.pixelsPerInch));
     }
+    m_restored = m_entries;
 }
 
 void CalibrationStore::save(IniFileStore &store) const
 {
-    zvsettings::writeGroup(store, QString::fromLatin1(zvsettings::KalibrierungSection),
-                           zvsettings::CalibrationGroup, m_entries);
+    zvsettings::mergeGroup(store, QString::fromLatin1(zvsettings::KalibrierungSection),
+                           zvsettings::CalibrationGroup, m_restored, m_entries,
+                           [](const Entry &a, const Entry &b) { return a.monitor == b.monitor; });
 }

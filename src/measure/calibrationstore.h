@@ -13,7 +13,7 @@ class IniFileStore;
 
 // The user's calibrations, one resolution per monitor, kept in a section of their own
 // (zvsettings::CalibrationGroup). Calibrations of monitors that are not connected stay in the
-// file.
+// file, and so do those another copy of the program wrote while this one ran.
 class CalibrationStore
 {
 public:
@@ -32,9 +32,12 @@ public:
 
     // Replaces the entries with the file's. Damaged entries are left out without a word.
     void restore(const IniFileStore &store);
-    // Rewrites the section; a file without calibrations gets no section.
+    // Writes the calibrations this run changed over what the file holds now, monitor by
+    // monitor; the file's other entries stay, damaged ones included. A file without
+    // calibrations gets no section.
     void save(IniFileStore &store) const;
 
 private:
     QList<Entry> m_entries;
+    QList<Entry> m_restored; // what the file gave at the start: the changes are against it
 };

@@ -19,3 +19,9 @@ void reportError(const QString &message)
     }
     std::fprintf(stderr, "%s\n", qPrintable(errorBoxText(message)));
 }
+
+void writeErrorToStderr(const QString &message)
+{
+    std::fprintf(stderr, "zvruler: %s\n", errorBoxText(message).toLocal8Bit().constData());
+    std::fflush(stderr);
+}

@@ -46,6 +46,9 @@ protected:
 // stderr.
 void reportError(const QString &message);
 
+// "zvruler: <message>." on stderr: for errors no one is there to see in a message box.
+void writeErrorToStderr(const QString &message);
+
 // Reports an error and swallows what reporting it throws: a close must go on even when the
 // message cannot be shown.
 inline void reportErrorSafely(const QString &message) noexcept

@@ -50,7 +50,8 @@ QuitSignals::~QuitSignals()
 {
     if (m_writeFd < 0)
         return;
-    setHandler(SIG_DFL);
+    // The program is ending already: a request that comes now must not cut its end short.
+    setHandler(SIG_IGN);
     s_writeFd = -1;
     ::close(m_readFd);
     ::close(m_writeFd);
@@ -61,7 +62,9 @@ void QuitSignals::readSignals()
     unsigned char bytes[16];
     ssize_t count;
     while ((count = ::read(m_readFd, bytes, sizeof bytes)) > 0) {
-        for (ssize_t i = 0; i < count; ++i)
+        for (ssize_t i = 0; i < count; ++i) {
+            ++m_requests;
             Q_EMIT received(bytes[i]);
+        }
     }
 }

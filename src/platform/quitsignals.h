@@ -16,8 +16,12 @@ class QuitSignals : public QObject
 public:
     // Installs the handlers; one object at a time.
     explicit QuitSignals(QObject *parent = nullptr);
-    // Gives the three signals back to the default handlers.
+    // Ignores the three signals from then on: it goes when the program ends, which a second
+    // request must not cut short.
     ~QuitSignals() override;
+
+    // How many requests came so far.
+    int requests() const { return m_requests; }
 
 Q_SIGNALS:
     void received(int signalNumber);
@@ -25,6 +29,7 @@ Q_SIGNALS:
 private:
     void readSignals();
 
+    int m_requests = 0;
     int m_readFd = -1;
     int m_writeFd = -1;
     QSocketNotifier *m_notifier = nullptr;

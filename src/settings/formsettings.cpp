@@ -88,3 +88,12 @@ void FormSettings::saveUnsaved() noexcept
         saveSections();
     commit();
 }
+
+bool FormSettings::saved() const
+{
+    // A binding that was never restored writes nothing and misses nothing.
+    const auto done = [](bool restored, bool saved) { return !restored || saved; };
+    return m_written && done(m_propertyState.restored(), m_propertyState.saved()) &&
+           done(m_formState->restored(), m_formState->saved()) &&
+           done(m_sectionsRestored, m_sectionsSaved);
+}

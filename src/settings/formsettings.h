@@ -4,6 +4,7 @@
 #include "settings/propertystate.h"
 
 #include <functional>
+#include <memory>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -31,7 +32,8 @@ public:
 
     // A capability beyond the ruler's own settings keeps its values in a section of its own:
     // read after the window's settings, written after them at each save moment. Both steps get
-    // the store; a step that throws is reported like any other settings error.
+    // the store; save writes over the file as it is at that moment, and only what the binding
+    // owns. A step that throws is reported like any other settings error.
     struct SectionBinding
     {
         std::function<void(IniFileStore &)> restore;
@@ -40,39 +42,28 @@ public:
     // Add before restore() runs.
     void addSection(SectionBinding binding) { m_sections.append(std::move(binding)); }
     // A section of plain rows: restore reads the file over the values the program has and hands
-    // them to apply; save writes every row of what collect gives.
+    // them to apply; save writes what collect gives, the rows that `owns` says. With
+    // Owns::ChangedRows a section the user never touched is never written.
     template <typename Values, typename Rows>
     static SectionBinding rowsSection(const char *section, const Rows &rows,
                                       std::function<Values()> collect,
-                                      std::function<void(const Values &)> apply)
+                                      std::function<void(const Values &)> apply,
+                                      zvsettings::Owns owns = zvsettings::Owns::ChangedRows)
     {
         const QString name = QString::fromLatin1(section);
+        // What this run started from, once restored.
+        const auto base = std::make_shared<Values>();
         return {[=](IniFileStore &store) {
                     Values values = collect();
                     zvsettings::readRows(store, name, rows, values);
                     apply(values);
-                },
-                [=](IniFileStore &store) { zvsettings::writeRows(store, name, rows, collect()); }};
-    }
-
-    // The same for a feature's section that is written only once the feature was used: when
-    // `used` says so of the values, or when the file already holds the first row's key.
-    template <typename Values, typename Rows>
-    static SectionBinding
-    onceUsedSection(const char *section, const Rows &rows, std::function<Values()> collect,
-                    std::function<void(const Values &)> apply, bool (*used)(const Values &))
-    {
-        const QString name = QString::fromLatin1(section);
-        return {[=](IniFileStore &store) {
-                    Values values = collect();
-                    zvsettings::readRows(store, name, rows, values);
-                    apply(values);
+                    *base = collect();
                 },
                 [=](IniFileStore &store) {
-                    const Values values = collect();
-                    const QString gate = QString::fromLatin1(std::begin(rows)->key);
-                    if (used(values) || !store.readString(name, gate, QString()).isEmpty())
-                        zvsettings::writeRows(store, name, rows, values);
+                    if (owns == zvsettings::Owns::EveryRow)
+                        zvsettings::writeRows(store, name, rows, collect());
+                    else
+                        zvsettings::writeChangedRows(store, name, rows, collect(), *base);
                 }};
     }
 
@@ -84,6 +75,8 @@ public:
     // When the window is destroyed: what is not yet saved, the place first, in one write; after
     // a close whose write failed that is everything. Never throws.
     void saveUnsaved() noexcept;
+    // The last save moment brought every value into the file.
+    bool saved() const;
 
 private:
     void saveSections() noexcept;

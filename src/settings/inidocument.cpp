@@ -42,6 +42,20 @@ QString cutValue(QString value)
     return value;
 }
 
+// The profile functions drop one pair of quotes around a value, of either kind.
+QStringView withoutEnclosingQuotes(QStringView value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        return value.sliced(1, value.size() - 2);
+    return value;
+}
+
+bool isBlank(QStringView text)
+{
+    return text.trimmed().isEmpty();
+}
+
 bool sameName(QStringView a, QStringView b)
 {
     // Qt folds case one code unit at a time, so equal names have equal lengths; the size test
@@ -79,14 +93,18 @@ IniDocument::Line IniDocument::makeLine(QByteArray raw, QByteArray eol, bool fir
         if (close > 0) {
             line.kind = Kind::Section;
             line.name = trimmed.mid(1, close - 1).trimmed().toString();
+            return line;
         }
-        return line;
     }
-    if (trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
+    if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
         return line;
     const qsizetype eq = line.text.indexOf(u'=');
-    if (eq < 0)
+    if (eq < 0) {
+        // The whole line is a key, without a value.
+        line.kind = Kind::Key;
+        line.name = trimmed.toString();
         return line;
+    }
     const QStringView key = QStringView(line.text).left(eq).trimmed();
     if (key.isEmpty())
         return line;
@@ -170,66 +188,142 @@ QList<std::pair<qsizetype, qsizetype>> IniDocument::sectionRanges(QStringView se
     return ranges;
 }
 
+std::optional<std::pair<qsizetype, qsizetype>> IniDocument::firstSection(QStringView section) const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Kind::Section && sameName(m_lines[i].name, section))
+            return std::pair{i, sectionEnd(i)};
+    }
+    return std::nullopt;
+}
+
 bool IniDocument::hasSection(QStringView section) const
 {
-    return !sectionRanges(section).isEmpty();
+    return firstSection(section).has_value();
+}
+
+std::optional<QString> IniDocument::valueOf(const Line &line)
+{
+    if (line.valueStart < 0)
+        return std::nullopt;
+    const QStringView text = QStringView(line.text).mid(line.valueStart).trimmed();
+    return cutValue(withoutEnclosingQuotes(text).toString());
 }
 
 std::optional<QString> IniDocument::value(QStringView section, QStringView key) const
 {
-    for (const auto &[first, end] : sectionRanges(section)) {
-        for (qsizetype i = first + 1; i < end; ++i) {
-            const Line &line = m_lines[i];
-            if (line.kind == Kind::Key && sameName(line.name, key))
-                return cutValue(QStringView(line.text).mid(line.valueStart).trimmed().toString());
-        }
+    const auto range = firstSection(section);
+    if (!range)
+        return std::nullopt;
+    for (qsizetype i = range->first + 1; i < range->second; ++i) {
+        const Line &line = m_lines[i];
+        if (line.kind == Kind::Key && sameName(line.name, key))
+            return valueOf(line);
     }
     return std::nullopt;
+}
+
+QList<std::pair<QString, std::optional<QString>>> IniDocument::keyValues(QStringView section) const
+{
+    QList<std::pair<QString, std::optional<QString>>> pairs;
+    if (const auto range = firstSection(section)) {
+        for (qsizetype i = range->first + 1; i < range->second; ++i) {
+            if (m_lines[i].kind == Kind::Key)
+                pairs.append({m_lines[i].name, valueOf(m_lines[i])});
+        }
+    }
+    return pairs;
+}
+
+void IniDocument::replaceKeys(QStringView section,
+                              const std::function<bool(QStringView key)> &owned,
+                              const QList<std::pair<QString, QString>> &keys)
+{
+    const auto range = firstSection(section);
+    QList<Line> newLines;
+    newLines.reserve(keys.size());
+    for (const auto &[key, value] : keys)
+        newLines.append(keyLine(key, value));
+    if (!range) {
+        if (!newLines.isEmpty())
+            appendSection(section, std::move(newLines));
+        return;
+    }
+
+    const auto [first, end] = *range;
+    QList<Line> lines;
+    lines.reserve(m_lines.size() + newLines.size());
+    qsizetype after = -1; // where the new keys go: after the section's last remaining key
+    bool blank = true;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const bool inside = i > first && i < end;
+        if (inside && m_lines[i].kind == Kind::Key && owned(m_lines[i].name))
+            continue;
+        if (inside)
+            blank = blank && isBlank(m_lines[i].text);
+        if (i == first || (inside && m_lines[i].kind == Kind::Key))
+            after = lines.size();
+        lines.append(std::move(m_lines[i]));
+    }
+    m_lines = std::move(lines);
+    if (blank) {
+        eraseSection(section);
+        if (!newLines.isEmpty())
+            appendSection(section, std::move(newLines));
+        return;
+    }
+    if (newLines.isEmpty())
+        return;
+    if (m_lines[after].eol.isEmpty())
+        m_lines[after].eol = newLineEnd();
+    m_lines = m_lines.first(after + 1) + newLines + m_lines.sliced(after + 1);
+}
+
+IniDocument::Line IniDocument::keyLine(QStringView key, QStringView value) const
+{
+    return makeLine((withoutLineBreaks(key).trimmed() + u'=' + withoutLineBreaks(value)).toUtf8(),
+                    newLineEnd());
+}
+
+void IniDocument::appendSection(QStringView section, QList<Line> keyLines)
+{
+    if (!m_lines.isEmpty()) {
+        if (m_lines.last().eol.isEmpty())
+            m_lines.last().eol = newLineEnd();
+        if (!m_lines.last().text.trimmed().isEmpty())
+            m_lines.append(makeLine(QByteArray(), newLineEnd()));
+    }
+    const QString header = u'[' + withoutLineBreaks(section).trimmed() + u']';
+    m_lines.append(makeLine(header.toUtf8(), newLineEnd()));
+    m_lines.append(std::move(keyLines));
 }
 
 void IniDocument::setValue(QStringView section, QStringView key, QStringView value)
 {
     const QString cleanKey = withoutLineBreaks(key).trimmed();
     const QString cleanValue = withoutLineBreaks(value);
-    const auto ranges = sectionRanges(section);
-
-    for (const auto &[first, end] : ranges) {
-        for (qsizetype i = first + 1; i < end; ++i) {
-            Line &line = m_lines[i];
-            if (line.kind == Kind::Key && sameName(line.name, cleanKey)) {
-                // The key keeps the spelling the file gave it.
-                line = makeLine((line.name + u'=' + cleanValue).toUtf8(), line.eol, i == 0);
-                return;
-            }
-        }
-    }
-
-    const auto ensureLineEnd = [this](qsizetype index) {
-        if (index >= 0 && m_lines[index].eol.isEmpty())
-            m_lines[index].eol = newLineEnd();
-    };
-    Line keyLine = makeLine((cleanKey + u'=' + cleanValue).toUtf8(), newLineEnd());
-
-    if (!ranges.isEmpty()) {
-        const auto [first, end] = ranges.first();
-        qsizetype after = first;
-        for (qsizetype i = first + 1; i < end; ++i) {
-            if (m_lines[i].kind == Kind::Key)
-                after = i;
-        }
-        ensureLineEnd(after);
-        m_lines.insert(after + 1, std::move(keyLine));
+    const auto range = firstSection(section);
+    if (!range) {
+        appendSection(section, {keyLine(cleanKey, cleanValue)});
         return;
     }
 
-    if (!m_lines.isEmpty()) {
-        ensureLineEnd(m_lines.size() - 1);
-        if (!m_lines.last().text.trimmed().isEmpty())
-            m_lines.append(makeLine(QByteArray(), newLineEnd()));
+    const auto [first, end] = *range;
+    qsizetype after = first;
+    for (qsizetype i = first + 1; i < end; ++i) {
+        Line &line = m_lines[i];
+        if (line.kind != Kind::Key)
+            continue;
+        if (sameName(line.name, cleanKey)) {
+            // The key keeps the spelling the file gave it.
+            line = makeLine((line.name + u'=' + cleanValue).toUtf8(), line.eol);
+            return;
+        }
+        after = i;
     }
-    const QString header = u'[' + withoutLineBreaks(section).trimmed() + u']';
-    m_lines.append(makeLine(header.toUtf8(), newLineEnd()));
-    m_lines.append(std::move(keyLine));
+    if (m_lines[after].eol.isEmpty())
+        m_lines[after].eol = newLineEnd();
+    m_lines.insert(after + 1, keyLine(cleanKey, cleanValue));
 }
 
 bool IniDocument::eraseSection(QStringView section)

@@ -11,10 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+// How long a save moment waits for another program's: 200 x 10 ms.
+constexpr int LockAttempts = 200;
+constexpr useconds_t LockPauseMicroseconds = 10000;
+
 int openFile(const QByteArray &path, int flags, mode_t mode = 0)
 {
     int fd;
@@ -105,6 +110,65 @@ bool writeInPlace(const QByteArray &target, const QByteArray &bytes)
     return ::close(fd) == 0 && ok;
 }
 
+// What stands at the path, and the bytes of a regular file no larger than the limit.
+IniFileStore::Source readSettingsFile(const QByteArray &path, QByteArray *out)
+{
+    using Source = IniFileStore::Source;
+    // Looked at before opening: a FIFO would block the open, a device may act on it.
+    struct stat st = {};
+    if (::stat(path.constData(), &st) != 0) {
+        const int err = errno;
+        struct stat lst = {};
+        if (err == ENOENT)
+            // A link that leads nowhere is not a missing file: it is not ours to replace.
+            return ::lstat(path.constData(), &lst) == 0 ? Source::NotRegular : Source::Missing;
+        if (err == ENOTDIR)
+            return Source::Missing; // below a file: nothing there, and no write will go
+        if (err == ELOOP)
+            return Source::NotRegular;
+        return Source::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode))
+        return Source::NotRegular;
+    const int fd = openFile(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return Source::Unreadable;
+    // It may have been swapped between the look and the open.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Source::NotRegular;
+    }
+    if (st.st_size > IniFileStore::MaxFileSize) {
+        ::close(fd);
+        return Source::TooLarge;
+    }
+    QByteArray bytes;
+    // One byte more than allowed tells a file that grew since fstat.
+    bytes.resize(qsizetype(st.st_size) + 1);
+    qsizetype got = 0;
+    bool ok = true;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        got += n;
+        if (got == bytes.size() && got <= IniFileStore::MaxFileSize)
+            bytes.resize(std::min<qsizetype>(IniFileStore::MaxFileSize + 1, bytes.size() * 2));
+    }
+    ::close(fd);
+    if (!ok)
+        return Source::Unreadable;
+    if (got > IniFileStore::MaxFileSize)
+        return Source::TooLarge;
+    bytes.truncate(got);
+    *out = std::move(bytes);
+    return Source::Regular;
+}
+
 // The file a write must replace: the path itself, or the regular file a link points at.
 // Empty when the path is, or leads to, anything but a regular file or nothing.
 QByteArray writeTarget(const QByteArray &path, bool *existsNow)
@@ -136,82 +200,30 @@ IniFileStore::IniFileStore(const QString &fileName, QObject *parent)
     setObjectName(QStringLiteral("OvcIniFileStore"));
 }
 
+IniFileStore::~IniFileStore()
+{
+    unlockDirectory();
+}
+
 void IniFileStore::ensureLoaded() const
 {
-    if (m_loaded)
-        return;
-    m_loaded = true;
+    if (!m_loaded)
+        load();
+}
 
-    // Looked at before opening: a FIFO would block the open, a device may act on it.
-    struct stat st = {};
-    if (::stat(m_path.constData(), &st) != 0) {
-        const int err = errno;
-        struct stat lst = {};
-        if (err == ENOENT)
-            // A link that leads nowhere is not a missing file: it is not ours to replace.
-            m_source =
-                ::lstat(m_path.constData(), &lst) == 0 ? Source::NotRegular : Source::Missing;
-        else if (err == ENOTDIR)
-            m_source = Source::Missing; // below a file: nothing there, and no write will go
-        else if (err == ELOOP)
-            m_source = Source::NotRegular;
-        else
-            m_source = Source::Unreadable;
-        return;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        m_source = Source::NotRegular;
-        return;
-    }
-    const int fd = openFile(m_path, O_RDONLY | O_NONBLOCK);
-    if (fd < 0) {
-        m_source = Source::Unreadable;
-        return;
-    }
-    // It may have been swapped between the look and the open.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        m_source = Source::NotRegular;
-        return;
-    }
+void IniFileStore::load() const
+{
+    const bool toldTooLarge = m_loaded && m_source == Source::TooLarge;
+    m_loaded = true;
     QByteArray bytes;
-    bool ok = st.st_size <= MaxFileSize;
-    if (ok) {
-        // One byte more than allowed tells a file that grew since fstat.
-        bytes.resize(qsizetype(st.st_size) + 1);
-        qsizetype got = 0;
-        while (ok && got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                ok = false;
-            if (n <= 0)
-                break;
-            got += n;
-            if (got == bytes.size() && got <= MaxFileSize)
-                bytes.resize(std::min<qsizetype>(MaxFileSize + 1, bytes.size() * 2));
-        }
-        bytes.truncate(got);
-        if (!ok) {
-            ::close(fd);
-            m_source = Source::Unreadable;
-            return;
-        }
-        ok = got <= MaxFileSize;
-    }
-    ::close(fd);
-    if (!ok) {
-        m_source = Source::TooLarge;
+    m_source = readSettingsFile(m_path, &bytes);
+    m_doc = IniDocument::parse(bytes);
+    m_onDisk = std::move(bytes);
+    if (m_source == Source::TooLarge && !toldTooLarge)
         std::fprintf(stderr,
                      "zvruler: %s ist größer als %lld Bytes: die Einstellungen werden weder "
                      "gelesen noch gespeichert.\n",
                      m_path.constData(), static_cast<long long>(MaxFileSize));
-        return;
-    }
-    m_source = Source::Regular;
-    m_doc = IniDocument::parse(bytes);
-    m_onDisk = std::move(bytes);
 }
 
 IniFileStore::Source IniFileStore::source() const
@@ -223,8 +235,7 @@ IniFileStore::Source IniFileStore::source() const
 QString IniFileStore::readString(const QString &section, const QString &key,
                                  const QString &defaultValue) const
 {
-    ensureLoaded();
-    return m_doc.value(section, key).value_or(defaultValue.trimmed());
+    return value(section, key).value_or(defaultValue.trimmed());
 }
 
 void IniFileStore::failWrite() const
@@ -249,32 +260,91 @@ void IniFileStore::rollBackAndFail()
 
 void IniFileStore::writeString(const QString &section, const QString &key, const QString &value)
 {
-    ensureLoaded();
+    beginUpdate();
     if (m_source == Source::Missing)
         m_createPending = true;
     m_doc.setValue(section, key, value);
-    if (m_updateDepth == 0)
-        writeNow();
+    commitUpdate();
 }
 
 void IniFileStore::eraseSection(const QString &section)
 {
-    ensureLoaded();
+    beginUpdate();
     m_doc.eraseSection(section);
-    if (m_updateDepth == 0)
-        writeNow();
+    commitUpdate();
+}
+
+std::optional<QString> IniFileStore::value(const QString &section, const QString &key) const
+{
+    ensureLoaded();
+    return m_doc.value(section, key);
+}
+
+QList<std::pair<QString, std::optional<QString>>>
+IniFileStore::keyValues(const QString &section) const
+{
+    ensureLoaded();
+    return m_doc.keyValues(section);
+}
+
+void IniFileStore::replaceKeys(const QString &section,
+                               const std::function<bool(QStringView key)> &owned,
+                               const QList<std::pair<QString, QString>> &keys)
+{
+    beginUpdate();
+    m_doc.replaceKeys(section, owned, keys);
+    commitUpdate();
 }
 
 void IniFileStore::beginUpdate()
 {
-    ++m_updateDepth;
+    if (m_updateDepth++ > 0)
+        return;
+    lockDirectory();
+    // Whatever was written since the last look stays: the writes go on top of it.
+    load();
+    m_createPending = false;
 }
 
 void IniFileStore::commitUpdate()
 {
     if (m_updateDepth > 0 && --m_updateDepth > 0)
         return;
+    struct Unlock
+    {
+        IniFileStore *store;
+        ~Unlock() { store->unlockDirectory(); }
+    } unlock{this};
     writeNow();
+}
+
+void IniFileStore::lockDirectory()
+{
+    if (m_lockFd >= 0)
+        return;
+    // A directory that is not there yet has no other program in it.
+    const int fd = openFile(directoryOf(m_path), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    // Another program's save moment takes milliseconds; one that hangs must not stop this one.
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_lockFd = fd;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        ::usleep(LockPauseMicroseconds);
+    }
+    ::close(fd);
+}
+
+void IniFileStore::unlockDirectory()
+{
+    if (m_lockFd < 0)
+        return;
+    ::close(m_lockFd); // and the lock with it
+    m_lockFd = -1;
 }
 
 void IniFileStore::writeNow()

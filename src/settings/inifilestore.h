@@ -3,22 +3,29 @@
 
 #include "settings/inidocument.h"
 
+#include <functional>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
-// The settings file. It is read once, on the first read, and kept in memory; reads come from
-// there. Writes edit the copy in memory. Between beginUpdate() and commitUpdate() they go to the
-// file in one write; outside of that each write goes to the file at once.
+// The settings file. It is read on the first read, and read again at the start of every save
+// moment (beginUpdate() to commitUpdate(), or a single write outside of one): the writes in
+// between edit what the file holds at that moment, and the result reaches the file in one write,
+// if it changes it. So lines that someone else wrote while the program ran stay, and a binding
+// writes only what it owns. Reads between save moments come from the copy read last.
 //
 // Only a regular file, or a link to one, is read or written. Anything else (a directory, a
 // FIFO, a device, a socket, a dangling link or a loop of links) is never opened: the program
 // starts on its design values and a write throws. A file larger than MaxFileSize is not read
-// and never replaced (one message on stderr). A write replaces the file atomically and durably
-// (temporary file beside it, flushed to disk, renamed over it; a link keeps pointing at it).
-// Where no temporary file can be made beside it (a directory the user may not write), an
-// existing file is written in place. A write that fails throws ZvError "nach <path> kann nicht
-// geschrieben werden" and leaves the file and the copy in memory as they were.
+// and never replaced (one message on stderr, again only when it grew past the limit since it was
+// last read). A write replaces the file atomically and durably (temporary file beside it,
+// flushed to disk, renamed over it; a link keeps pointing at it). Where no temporary file can be
+// made beside it (a directory the user may not write), an existing file is written in place. A
+// write that fails throws ZvError "nach <path> kann nicht geschrieben werden" and leaves the file
+// and the copy in memory as they were.
+//
+// Two programs sharing the file take turns: a save moment holds a lock on the file's directory
+// (flock, which makes no file of its own) from its read to its write.
 //
 // The file name is a QString in the form of zvpath::fromNative: file names that are not UTF-8
 // reach the file system byte for byte.
@@ -33,6 +40,7 @@ public:
     static constexpr qint64 MaxFileSize = qint64(1) << 20;
 
     explicit IniFileStore(const QString &fileName, QObject *parent = nullptr);
+    ~IniFileStore() override;
 
     QString fileName() const { return m_fileName; }
 
@@ -41,10 +49,16 @@ public:
                        const QString &defaultValue) const;
     void writeString(const QString &section, const QString &key, const QString &value);
     void eraseSection(const QString &section);
+    // The stored value, trimmed; none when file, section or key are missing.
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    // IniDocument::keyValues and IniDocument::replaceKeys, on the file.
+    QList<std::pair<QString, std::optional<QString>>> keyValues(const QString &section) const;
+    void replaceKeys(const QString &section, const std::function<bool(QStringView key)> &owned,
+                     const QList<std::pair<QString, QString>> &keys);
 
-    // A save moment: the writes in between reach the file in one write, if they change it.
-    // commitUpdate() throws when that write fails; the copy in memory then goes back to what the
-    // file holds, so a later save moment writes its values in its own order.
+    // A save moment: reads the file as it is now; the writes in between reach the file in one
+    // write, if they change it. commitUpdate() throws when that write fails; the copy in memory
+    // then goes back to what the file held.
     void beginUpdate();
     void commitUpdate();
 
@@ -62,9 +76,12 @@ public:
 
 private:
     void ensureLoaded() const;
+    void load() const;
     void writeNow();
     [[noreturn]] void failWrite() const;
     [[noreturn]] void rollBackAndFail();
+    void lockDirectory();
+    void unlockDirectory();
 
     QString m_fileName;
     QByteArray m_path; // the bytes the file system sees
@@ -74,4 +91,5 @@ private:
     mutable QByteArray m_onDisk; // what the file held when read or last written
     bool m_createPending = false;
     int m_updateDepth = 0;
+    int m_lockFd = -1;
 };

@@ -15,6 +15,12 @@
 // without blanks around it (the lines of a list as they are). Sections and keys the program does
 // not write stay as they are.
 //
+// The file may be shared by two running copies of the program, and edited by hand while one
+// runs: each save reads it as it is then and writes over it what the section's binding owns.
+// [Lineal] and its list section are written whole, so they hold one copy's values, never a mix;
+// [Kalibrierung] goes entry by entry (mergeGroup): what this run did not change stays as the file
+// has it; [Messlinie] and sections like it get only the keys this run changed (Owns::ChangedRows).
+//
 //   [Lineal]                            the ruler window's values (LinealRows), then its place
 //                                       (WindowRows)
 //   [Lineal.ColorDialog1.CustomColors]  the colour dialog's custom colours: the last of LinealRows
@@ -139,15 +145,17 @@ inline constexpr Row<WindowValues> WindowRows[] = {
 };
 
 // [Kalibrierung]: Anzahl, then for each monitor n from 1 the keys Monitor<n>.Name and so on. An
-// entry without a usable size or resolution is left out; calibrations of monitors that are not
-// connected stay. Without calibrations the section is not written.
+// entry without a usable size or resolution is not read, but stays in the file; calibrations of
+// monitors that are not connected stay. Without calibrations the section is not written.
 struct CalibrationEntry
 {
     MonitorId monitor;
     double pixelsPerInch = 0.0;
+
+    bool operator==(const CalibrationEntry &) const = default;
 };
 
-// A damaged count must not make start-up read for ever.
+// A damaged count must not make start-up read for ever; the entries beyond stay in the file.
 inline constexpr int MaxCalibrations = 64;
 
 inline constexpr Row<CalibrationEntry> CalibrationRows[] = {
@@ -175,8 +183,9 @@ inline constexpr Row<MesslinieValues> MesslinieRows[] = {
     fieldOnceSet<Boolean, &MesslinieValues::active>("Aktiv"),
 };
 
-// [Kanten] and [Lupe]: written once the feature was on; a file that never had it stays without
-// them. A number that is none, or none stored, leaves the program's own default.
+// [Kanten] and [Lupe]: a row is written once this run changed it (the feature switched on, the
+// tolerance or the factor changed); a file that never had them stays without them. A number
+// that is none, or none stored, leaves the program's own default.
 struct KantenValues
 {
     bool active = false;

@@ -46,6 +46,11 @@ class CommandLineTest(unittest.TestCase):
             ("unknown short option", ["-q"], 2, r"^$", r"^zvruler: [^\n]*'q'[^\n]*\n$"),
             ("settings without a file", ["--settings"], 2, r"^$",
              r"^zvruler: [^\n]*--settings[^\n]*\n$"),
+            # An empty name would make the working directory the settings file.
+            ("settings with an empty name", ["--settings", ""], 2, r"^$",
+             r"^zvruler: [^\n]*--settings[^\n]*leer[^\n]*\n$"),
+            ("settings with an empty name after '='", ["--settings="], 2, r"^$",
+             r"^zvruler: [^\n]*--settings[^\n]*leer[^\n]*\n$"),
             ("an argument", ["lineal.ini"], 2, r"^$", r"^zvruler: [^\n]*'lineal.ini'[^\n]*\n$"),
         ]
         for name, args, code, out, err in cases:
@@ -55,6 +60,18 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(r.returncode, code, r.stderr)
                 self.assertRegex(r.stdout, out)
                 self.assertRegex(r.stderr, err)
+        self.assertEqual(os.listdir(self.dir), [], "wrote a file")
+
+    def test_answers_that_cannot_be_written_end_with_status_1(self):
+        for option in ("--help", "--version"):
+            for name, shell in (("a full disk", 'exec "$0" "$@" >/dev/full'),
+                                ("standard output closed", 'exec "$0" "$@" >&-')):
+                with self.subTest(option=option, output=name):
+                    r = subprocess.run(["sh", "-c", shell, harness.EXECUTABLE, option],
+                                       cwd=self.dir, env=without_display(), capture_output=True,
+                                       text=True, timeout=30)
+                    self.assertEqual(r.returncode, 1, r.stderr)
+                    self.assertEqual(r.stderr, "")
         self.assertEqual(os.listdir(self.dir), [], "wrote a file")
 
     def test_settings_file_named_on_the_command_line(self):

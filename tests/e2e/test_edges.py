@@ -94,7 +94,8 @@ class EdgesTest(unittest.TestCase):
         self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
         self.assertEqual(ruler.sanitizer_report(), "")
         with open(ruler.ini, encoding="utf-8") as f:
-            self.assertIn("[Kanten]\nAktiv=True\nToleranz=12\n", f.read().replace("\r", ""))
+            # Switched on, at the default tolerance: only what changed is written.
+            self.assertIn("[Kanten]\nAktiv=True\n", f.read().replace("\r", ""))
 
     def test_widths_at_96_ppi_calibrated_to_127(self):
         self.measure_shapes(96, 127)

@@ -104,6 +104,35 @@ class SettingsTest(unittest.TestCase):
         lineal = dict((k.lower(), v) for k, v in ini_values(ruler.ini)["Lineal"])
         self.assertEqual(lineal["zvxyrul1.units"], "unCM")
 
+    def unwritable_settings(self):
+        """A directory where the settings file should be: it can never be written."""
+        directory = os.path.join(self.dir, "d")
+        os.mkdir(directory)
+        return directory
+
+    def test_sigterm_with_settings_that_cannot_be_written_ends_with_status_1(self):
+        settings = self.unwritable_settings()
+        ruler = Ruler(self.x, directory=self.dir, args=["--settings", settings])
+        self.addCleanup(ruler.close)
+        ruler.proc.send_signal(signal.SIGTERM)
+        # No message box waits for an answer: the error goes to stderr.
+        self.assertEqual(ruler.wait_exit(), 1, ruler.stderr()[-3000:])
+        self.assertIn(f"zvruler: nach {settings} kann nicht geschrieben werden.\n", ruler.stderr())
+        self.assertEqual(ruler.sanitizer_report(), "")
+        self.assertEqual(os.listdir(settings), [])
+
+    def test_sigterm_while_the_close_message_box_is_open_ends_the_program(self):
+        settings = self.unwritable_settings()
+        ruler = Ruler(self.x, directory=self.dir, args=["--settings", settings])
+        self.addCleanup(ruler.close)
+        ruler.key("alt+F4")
+        # The interactive close shows its message as always.
+        ruler.wait_window("^Zelv Lineal$")
+        ruler.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(ruler.wait_exit(), 1, ruler.stderr()[-3000:])
+        self.assertEqual(ruler.sanitizer_report(), "")
+        self.assertEqual(os.listdir(settings), [])
+
     def test_return_in_the_font_dialog_confirms_it_and_keeps_the_font(self):
         ruler = self.start()
         ruler.key("ctrl+s")

@@ -47,7 +47,12 @@ QString cleanName(QStringView text, const char *fallback)
 QString expectedRead(QString value)
 {
     value.replace(u'\r', u' ').replace(u'\n', u' ');
-    return value.trimmed();
+    value = value.trimmed();
+    // One pair of matching enclosing quotes is dropped on read, as Windows' profile functions do.
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value;
 }
 
 void checkRead(const IniDocument &doc, const QString &section, const QString &key,
