@@ -576,6 +576,11 @@ void TestAbout::storedPicture()
     QVERIFY(img.colorCount() > 0 && img.colorCount() <= 16);
     QCOMPARE(img.pixelColor(0, 63), QColor(216, 216, 216));
     QCOMPARE(img.pixelColor(0, 0), QColor(216, 216, 216));
+    // Read without Qt's image reader, pixel for pixel what that reader makes of the file.
+    const QImage reference(QStringLiteral(":/zvruler.bmp"), "BMP");
+    QVERIFY(!reference.isNull());
+    QCOMPARE(img.convertToFormat(QImage::Format_RGB32),
+             reference.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestAbout::programPictureTransparency()
