@@ -18,38 +18,14 @@ if [ ! -x "$zvruler" ]; then
 fi
 [ -x "$scene" ] || scene=""
 ZVRULER="$(cd "$(dirname "$zvruler")" && pwd)/$(basename "$zvruler")" ZV_SCENE="$scene" \
-PYTHONPATH="$root/tests/e2e" exec python3 - <<'PY'
-import glob
+PYTHONPATH="$root/tests/e2e:$root/bench" exec python3 - <<'PY'
 import os
 import subprocess
 import time
+from cputime import RATE, SECONDS, measure
 from harness import Ruler, XServer, _run, wait_until
 
-SECONDS = 10
-RATE = 60
 Y = 400  # the scene's shapes lie across this row
-
-
-def cpu_ns(pid):
-    total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
-        try:
-            with open(path) as f:
-                total += int(f.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass
-    return total
-
-
-def measure(name, ruler, xvfb_pid, action):
-    r0, x0, t0 = cpu_ns(ruler.proc.pid), cpu_ns(xvfb_pid), time.monotonic()
-    action()
-    r1, x1, t1 = cpu_ns(ruler.proc.pid), cpu_ns(xvfb_pid), time.monotonic()
-    wall = t1 - t0
-    ruler_ms = (r1 - r0) / 1e6 * SECONDS / wall
-    xvfb_ms = (x1 - x0) / 1e6 * SECONDS / wall
-    print(f"{name:<44} ruler {ruler_ms:7.1f} ms per {SECONDS} s   Xvfb {xvfb_ms:7.1f} ms")
-    return ruler_ms, xvfb_ms
 
 
 def moving(ruler):

@@ -15,37 +15,11 @@ if [ ! -x "$zvruler" ]; then
     zvruler="$root/build/release/zvruler"
 fi
 ZVRULER="$(cd "$(dirname "$zvruler")" && pwd)/$(basename "$zvruler")" \
-PYTHONPATH="$root/tests/e2e" exec python3 - "$@" <<'PY'
-import glob
+PYTHONPATH="$root/tests/e2e:$root/bench" exec python3 - "$@" <<'PY'
 import os
 import time
+from cputime import RATE, SECONDS, measure
 from harness import Ruler, XServer, wait_until
-
-SECONDS = 10
-RATE = 60
-
-
-def cpu_ns(pid):
-    """CPU time of every thread of a process, in nanoseconds."""
-    total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
-        try:
-            with open(path) as f:
-                total += int(f.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass
-    return total
-
-
-def measure(name, ruler, xvfb_pid, action):
-    r0, x0, t0 = cpu_ns(ruler.proc.pid), cpu_ns(xvfb_pid), time.monotonic()
-    action()
-    r1, x1, t1 = cpu_ns(ruler.proc.pid), cpu_ns(xvfb_pid), time.monotonic()
-    wall = t1 - t0
-    ruler_ms = (r1 - r0) / 1e6 * SECONDS / wall
-    xvfb_ms = (x1 - x0) / 1e6 * SECONDS / wall
-    print(f"{name:<34} ruler {ruler_ms:7.1f} ms per {SECONDS} s ({ruler_ms / SECONDS / 10:.3f} % "
-          f"of a core)   Xvfb {xvfb_ms:7.1f} ms")
 
 
 def red_columns(ruler):
