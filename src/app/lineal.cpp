@@ -2,7 +2,6 @@
 #include "app/lineal.h"
 
 #include "app/lengthgrip.h"
-#include "app/monitorfit.h"
 #include "dialogs/calibrationdialog.h"
 #include "dialogs/colordialog.h"
 #include "dialogs/fontdialog.h"
@@ -13,14 +12,11 @@
 #include "settings/formsettings.h"
 
 #include <algorithm>
-#include <limits>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 
 namespace {
 // Lengths in pixels at 96 pixels per inch; they grow with the desktop's resolution.
@@ -85,56 +81,6 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     watchMonitors();
     setAccessibleTexts();
     updatePixelCommands();
-}
-
-void TFormLineal::watchMonitors()
-{
-    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (!app)
-        return;
-    // Once the change is through: a screen that goes may still be listed while it is announced.
-    const auto afterChange = [this] {
-        QTimer::singleShot(0, this, [this] { runReporting([this] { keepOnMonitors(); }); });
-    };
-    const auto watch = [this, afterChange](QScreen *screen) {
-        connect(screen, &QScreen::geometryChanged, this, afterChange);
-    };
-    for (QScreen *screen : QGuiApplication::screens())
-        watch(screen);
-    connect(app, &QGuiApplication::screenAdded, this, [watch, afterChange](QScreen *screen) {
-        watch(screen);
-        afterChange();
-    });
-    connect(app, &QGuiApplication::screenRemoved, this, afterChange);
-}
-
-QList<QRect> TFormLineal::monitorRects() const
-{
-    QList<QRect> rects;
-    for (const Monitor &m : m_resolution.monitors())
-        rects.append(m.geometry);
-    return rects;
-}
-
-Qt::Orientation TFormLineal::axis() const
-{
-    return zvXYRul1->hRuler() ? Qt::Horizontal : Qt::Vertical;
-}
-
-void TFormLineal::keepOnMonitors()
-{
-    // A maximised window is the window system's to place.
-    if (m_outer.keepsSystemSize())
-        return;
-    const QRect outer = m_outer.rect();
-    const QRect placed = zvfit::ontoMonitors(outer, monitorRects(), axis());
-    if (placed == outer)
-        return;
-    if (axis() == Qt::Horizontal)
-        setFormWidth(placed.width());
-    else
-        setFormHeight(placed.height());
-    m_outer.moveTo(placed.topLeft());
 }
 
 TFormLineal::~TFormLineal()
@@ -499,38 +445,6 @@ void TFormLineal::MesslinieClick()
 void TFormLineal::MesswertKopierenClick()
 {
     m_messlinie->copyToClipboard();
-}
-
-void TFormLineal::moveBy(int dx, int dy)
-{
-    const QRect outer = m_outer.rect();
-    m_outer.moveTo(outer.topLeft() +
-                   zvfit::limitedMove(outer, QPoint(dx, dy), monitorRects(), axis()));
-}
-
-int TFormLineal::length() const
-{
-    return zvXYRul1->hRuler() ? formWidth() : formHeight();
-}
-
-void TFormLineal::setLength(int newLength)
-{
-    // Beyond the desktop there is nothing to measure, and a length near the window system's
-    // limit would not come back from the file.
-    const QRect desktop = m_desktop();
-    const int extent = zvXYRul1->hRuler() ? desktop.width() : desktop.height();
-    const int len = zvfit::limitedLength(newLength, length(), scaled(MinimumLength),
-                                         extent > 0 ? extent : std::numeric_limits<int>::max());
-    if (zvXYRul1->hRuler())
-        setFormWidth(len);
-    else
-        setFormHeight(len);
-}
-
-void TFormLineal::changeLength(Qt::Orientation arrow, int delta)
-{
-    if ((arrow == Qt::Horizontal) == zvXYRul1->hRuler())
-        setLength(length() + delta);
 }
 
 void TFormLineal::popupAtCorner()
