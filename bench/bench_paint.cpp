@@ -34,17 +34,13 @@ public:
         m_p.setFont(m_font);
     }
     int fontHeight() const override { return m_height; }
-    int textExtent(QStringView text) override
-    {
-        return zvcanvas::textExtent(m_metrics, text.toString());
-    }
     int textAdvance(QStringView text) override
     {
         return m_metrics.horizontalAdvance(text.toString());
     }
     QRect textInk(QStringView text) override
     {
-        return zvcanvas::textInk(m_metrics, text.toString());
+        return zvcanvas::textInk(m_font, m_metrics, text.toString());
     }
 
 protected:
@@ -124,6 +120,17 @@ void BM_PaintNaive(benchmark::State &state)
     state.SetComplexityN(state.range(1));
 }
 
+// The first paint in a font: every text is measured, its ink found, and laid out afresh.
+void BM_PaintFirst(benchmark::State &state)
+{
+    Fixture f(TUnits(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        f.cache = TextLayoutCache();
+        paintOurs(f);
+        benchmark::DoNotOptimize(f.image.constBits());
+    }
+}
+
 // The layout alone, with the painting canvas's cached measures: what a paint spends before the
 // first pixel.
 void BM_Layout(benchmark::State &state)
@@ -141,7 +148,8 @@ void BM_Layout(benchmark::State &state)
     state.SetComplexityN(state.range(1));
 }
 
-// The read-out's look at a vertical ruler's numbers: the layout measured in the font, uncached.
+// The read-out's look at a vertical ruler's numbers after the scale changed: the layout measured
+// afresh in the font.
 void BM_ReadoutLayout(benchmark::State &state)
 {
     TzvXYRul ruler(PixelsPerInch);
@@ -166,6 +174,7 @@ void lengths(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_Paint)->Apply(lengths);
 BENCHMARK(BM_PaintNaive)->Apply(lengths);
+BENCHMARK(BM_PaintFirst)->Apply(lengths);
 BENCHMARK(BM_Layout)->Apply(lengths);
 BENCHMARK(BM_ReadoutLayout)->Apply(lengths);
 

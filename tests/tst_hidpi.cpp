@@ -89,21 +89,22 @@ struct Label
     int tick;          // the coordinate of its tick along the scale
 };
 
-// Records with the real font's advances and extents, as the painting canvas measures them.
+// Records with the real font's advances and ink, as the painting canvas measures them.
 class FontCanvas : public RecordingCanvas
 {
 public:
-    explicit FontCanvas(const QFontMetrics &metrics)
+    FontCanvas(const QFont &font, const QFontMetrics &metrics)
         : RecordingCanvas(
               [&metrics](QStringView t) { return metrics.horizontalAdvance(t.toString()); }),
-          m_metrics(metrics)
+          m_font(font), m_metrics(metrics)
     {}
-    int textExtent(QStringView text) override
+    QRect textInk(QStringView text) override
     {
-        return zvcanvas::textExtent(m_metrics, text.toString());
+        return zvcanvas::textInk(m_font, m_metrics, text.toString());
     }
 
 private:
+    QFont m_font;
     const QFontMetrics &m_metrics;
 };
 
@@ -111,8 +112,9 @@ private:
 // its "00".
 QList<Label> labelsOf(const zvscale::Scale &in, const TFont &font)
 {
-    const QFontMetrics metrics(font.toQFont());
-    FontCanvas canvas(metrics);
+    const QFont qfont = font.toQFont();
+    const QFontMetrics metrics(qfont);
+    FontCanvas canvas(qfont, metrics);
     canvas.setFont(font);
     zvscale::paintScale(canvas, in);
     QList<Label> labels;
@@ -262,8 +264,8 @@ void TestHiDpi::verticalLabelsWhole_data()
     }
 }
 
-// A full-height vertical ruler: every label's ink lies inside the ruler and clear of its far
-// edge, within the rows of its cell and above its own tick line; no two labels share rows.
+// A full-height vertical ruler: every label's ink lies inside the ruler, within the rows of its
+// cell, a number's above its own tick line and the caption's below it; no two labels share rows.
 void TestHiDpi::verticalLabelsWhole()
 {
     QFETCH(int, screen);
@@ -282,7 +284,7 @@ void TestHiDpi::verticalLabelsWhole()
     const TFont &font = ruler.rulerFont();
     const QList<Label> labels = labelsOf(in, font);
     QVERIFY(labels.size() > 5);
-    const QRect inside(0, 0, in.width - 1, in.height);
+    const QRect inside(0, 0, in.width, in.height);
     int previousBottom = std::numeric_limits<int>::min();
     for (const Label &label : labels) {
         const QString where = QStringLiteral("\"%1\" at (%2, %3)")
@@ -294,11 +296,11 @@ void TestHiDpi::verticalLabelsWhole()
         QVERIFY2(ink.left() >= label.cell.left() && ink.top() >= label.cell.top() &&
                      ink.bottom() <= label.cell.bottom(),
                  qPrintable(where + " ink outside its cell"));
-        QVERIFY2(ink.right() < in.width - 1, qPrintable(where + " touches the far edge"));
-        if (label.tick > 0) {
-            QVERIFY2(inside.contains(ink), qPrintable(where + " cut off"));
+        QVERIFY2(inside.contains(ink), qPrintable(where + " cut off"));
+        if (label.parts.first().front().isDigit())
             QVERIFY2(ink.bottom() < label.tick, qPrintable(where + " on its tick line"));
-        }
+        else
+            QVERIFY2(ink.top() > label.tick, qPrintable(where + " on its tick line"));
         QVERIFY2(label.cell.top() > previousBottom, qPrintable(where + " overlaps"));
         previousBottom = label.cell.bottom();
     }
@@ -309,7 +311,8 @@ void TestHiDpi::horizontalLastLabelWhole_data()
     addScreenRows();
 }
 
-// The last number along a horizontal ruler ends at the end at the latest; the others keep their
+// The last number along a horizontal ruler, which beside its tick would run past the end, stands
+// before its tick instead, its pen the label gap before the tick line; the others keep their
 // place beside their ticks.
 void TestHiDpi::horizontalLastLabelWhole()
 {
@@ -324,11 +327,13 @@ void TestHiDpi::horizontalLastLabelWhole()
     in.logicalPixelsPerInch = ppi;
     const QList<Label> labels = labelsOf(in, ruler.rulerFont());
     QCOMPARE(labels.last().parts, (QStringList{QStringLiteral("19"), QStringLiteral("00")}));
-    // "1900" beside its tick at 1900 would run past 1920: its ink now ends clear of the end.
-    const QRect ink = inkOf(labels.last(), ruler.rulerFont());
-    QVERIFY2(ink.right() <= in.width - 2 && ink.right() >= in.width - 4,
-             qPrintable(QString::number(ink.right())));
-    QVERIFY(labels.last().cell.x() < labels.last().tick + s(2, ppi));
+    // "1900" beside its tick at 1900 would run past 1920.
+    const Label &last = labels.last();
+    QCOMPARE(last.tick, 1900);
+    QCOMPARE(last.cell.right(), last.tick - s(2, ppi));
+    const QRect ink = inkOf(last, ruler.rulerFont());
+    QVERIFY2(ink.left() > labels[labels.size() - 2].cell.right() && ink.right() < last.tick,
+             qPrintable(QStringLiteral("%1 to %2").arg(ink.left()).arg(ink.right())));
     for (qsizetype i = 0; i + 1 < labels.size(); ++i) {
         QCOMPARE(labels[i].cell.x(), labels[i].tick + s(2, ppi));
         QVERIFY(labels[i].cell.bottom() < in.height);

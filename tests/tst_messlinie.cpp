@@ -6,6 +6,7 @@
 #include "formlookup.h"
 #include "measure/messlinie.h"
 #include "platform/actions.h"
+#include "ruler/scale.h"
 #include "testsupport.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void ctrlMFollowsPointerBesideRuler_data();
     void ctrlMFollowsPointerBesideRuler();
     void pollingBacksOffWhileResting();
+    void verticalLabelFollowsScale();
     void markerMeasuresDistance();
     void copiesReading();
     void hintStaysOffTheLabel_data();
@@ -165,6 +167,44 @@ void TestMesslinie::pollingBacksOffWhileResting()
     QCOMPARE(m->overlay()->picture().text, QStringLiteral("0,31 Inch"));
     m_form->ruler()->setOffset(-96);
     QCOMPARE(m->overlay()->picture().text, QStringLiteral("1,31 Inch"));
+}
+
+// A vertical ruler's label keeps clear of the numbers; those are kept between polls and follow
+// a change of the scale at once.
+void TestMesslinie::verticalLabelFollowsScale()
+{
+    showActive();
+    m_form->VertikalClick();
+    TzvXYRul *ruler = m_form->ruler();
+    TMesslinie *m = m_form->messlinie();
+    ruler->setUnits(TUnits::unCM);
+    zvscale::Scale cm = ruler->scale();
+    zvscale::Scale pixels = cm;
+    pixels.units = TUnits::unPixel;
+    // The label for the reading on `scale`, among the numbers of `numbers`, freshly laid out.
+    auto placement = [&](const zvscale::Scale &scale, const zvscale::Scale &numbers, int at) {
+        zvscale::FontTextMetrics metrics(ruler->rulerFont());
+        const zvscale::ScaleLayout layout = zvscale::layoutScale(numbers, metrics);
+        const QFontMetrics font(m->overlay()->labelFont().toQFont());
+        zvmeasure::LabelInput in;
+        in.scale = scale;
+        in.layout = &layout;
+        in.cellHeight = font.height();
+        in.textSize =
+            QSize(font.horizontalAdvance(zvmeasure::readAt(scale, at).text()), font.height());
+        in.hairline = at;
+        return zvmeasure::placeLabel(in);
+    };
+    // A place where the numbers of centimetres would put the pixel reading elsewhere.
+    int at = 20;
+    while (at < cm.height - 20 && placement(pixels, cm, at) == placement(pixels, pixels, at))
+        ++at;
+    QVERIFY(at < cm.height - 20);
+    m_pointer = ruler->mapToGlobal(QPoint(150, at));
+    m_form->MesslinieClick();
+    QCOMPARE(m->overlay()->picture().label, placement(cm, cm, at));
+    ruler->setUnits(TUnits::unPixel);
+    QCOMPARE(m->overlay()->picture().label, placement(pixels, pixels, at));
 }
 
 void TestMesslinie::markerMeasuresDistance()

@@ -39,7 +39,7 @@ private Q_SLOTS:
     void realCanvasLeavesOutEndPoint();
     void extremeValuesStaySafe_data();
     void extremeValuesStaySafe();
-    void at96OnlyCutLabelsMove();
+    void at96OnlyLabelsNotWholeMove();
 };
 
 namespace {
@@ -254,14 +254,16 @@ void TestPaint::labelAnchors_data()
         << "H-top" << -11 << QPoint(100, 0) << QPoint(100, 20) << QPoint(102, 13) << QPoint(2, 13);
     QTest::newRow("H-none draws as H-top")
         << "H-none" << -11 << QPoint(100, 0) << QPoint(100, 20) << QPoint(102, 13) << QPoint(2, 13);
-    QTest::newRow("V-right") << "V-right" << -11 << QPoint(27, 100) << QPoint(7, 100)
-                             << QPoint(7, 86) << QPoint(7, -3);
+    // The caption one font height lower than a number, its cell 3 above the origin's line; its
+    // ink (here the whole cell) moves down off that line and inside.
+    QTest::newRow("V-right: caption below the origin's line")
+        << "V-right" << -11 << QPoint(27, 100) << QPoint(7, 100) << QPoint(7, 86) << QPoint(7, 1);
     // From the left edge, 6 before the tick's end: "100" (18 wide) would end at 32 and so moves
     // in to end at 27; the caption, as wide, too.
-    QTest::newRow("V-left: caption one font height lower")
-        << "V-left" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(9, 86) << QPoint(9, -3);
+    QTest::newRow("V-left: caption below the origin's line")
+        << "V-left" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(9, 86) << QPoint(9, 1);
     QTest::newRow("V-none draws as V-left")
-        << "V-none" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(9, 86) << QPoint(9, -3);
+        << "V-none" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(9, 86) << QPoint(9, 1);
     QTest::newRow("H-bottom, positive font height: below the tick end")
         << "H-bottom" << 11 << QPoint(100, 27) << QPoint(100, 7) << QPoint(102, 12)
         << QPoint(2, 12);
@@ -351,11 +353,14 @@ void TestPaint::degenerateSizes()
     QCOMPARE(one->texts.size(), size_t(1));
     QCOMPARE(one->texts.front().text, QStringLiteral("pix"));
 
-    // A cross size below 5 makes every tick zero long; labels are still drawn.
-    const auto thin = record(horizontal(TUnits::unPixel, 96, 200, 4));
-    for (const auto &line : thin->lines)
-        QCOMPARE(line.a, line.b);
-    QCOMPARE(thin->texts.size(), size_t(1 + 2 * 1));
+    // A cross size below 5 makes every tick zero long; labels are still drawn where they fit
+    // across: 11 high, here they do not.
+    for (const int cross : {4, 11}) {
+        const auto thin = record(horizontal(TUnits::unPixel, 96, 200, cross));
+        for (const auto &line : thin->lines)
+            QCOMPARE(line.a == line.b, cross < 5);
+        QCOMPARE(thin->texts.size(), size_t(cross < 11 ? 0 : 1 + 2 * 1));
+    }
 }
 
 void TestPaint::paintOrderAndSetup()
@@ -524,29 +529,49 @@ QString describeCalls(const QString &name, const std::vector<RecordingCanvas::Ca
            QLatin1Char('|') + texts.join(QLatin1Char(';'));
 }
 
-// Records with the real font's advances and extents, as the painting canvas measures them.
+// Records with the real font's advances and ink, as the painting canvas measures them.
 class FontCanvas : public RecordingCanvas
 {
 public:
-    explicit FontCanvas(const QFontMetrics &metrics)
+    FontCanvas(const QFont &font, const QFontMetrics &metrics)
         : RecordingCanvas(
               [&metrics](QStringView t) { return metrics.horizontalAdvance(t.toString()); }),
-          m_metrics(metrics)
+          m_font(font), m_metrics(metrics)
     {}
-    int textExtent(QStringView text) override
+    QRect textInk(QStringView text) override
     {
-        return zvcanvas::textExtent(m_metrics, text.toString());
+        return zvcanvas::textInk(m_font, m_metrics, text.toString());
     }
 
 private:
+    QFont m_font;
     const QFontMetrics &m_metrics;
 };
+
+// A label as the paint draws it: a number and its "00", or the caption, beside its tick.
+struct DrawnLabel
+{
+    QPoint at;
+    QString text; // "00" included
+    QRect ink;
+};
+
+// The pixels of a line without its end point.
+QRect linePixels(QPoint from, QPoint to)
+{
+    if (from == to)
+        return {};
+    const QPoint step((to.x() > from.x()) - (to.x() < from.x()),
+                      (to.y() > from.y()) - (to.y() < from.y()));
+    return QRect(from, to - step).normalized();
+}
 } // namespace
 
-// At 96 pixels per inch the picture is the one recorded before numbers were kept from the far
-// edge: the same tick lines and texts, and the same places for every label except those that
-// ran past the far edge, which now end at it (their "00" following at the pen).
-void TestPaint::at96OnlyCutLabelsMove()
+// At 96 pixels per inch the picture is the one recorded when every label stood at its anchor:
+// the same tick lines, and each label that stood whole there, clear of its tick line, or wholly
+// outside beside a tick outside, stands there still. The others stand whole and clear of their
+// tick lines, or are left out.
+void TestPaint::at96OnlyLabelsNotWholeMove()
 {
     QFile file(QStringLiteral(ZV_TEST_DATA_DIR "/paint96.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -558,68 +583,98 @@ void TestPaint::at96OnlyCutLabelsMove()
     TFont font(96);
     font.setName(QStringLiteral("Arial"));
     font.setSize(8);
-    const QFontMetrics metrics(font.toQFont());
+    const QFont qfont = font.toQFont();
+    const QFontMetrics metrics(qfont);
+    auto inkOf = [&](QPoint at, const QStringList &parts) {
+        QRect ink;
+        int x = at.x();
+        for (const QString &part : parts) {
+            ink |= zvcanvas::textInk(qfont, metrics, part).translated(x, at.y());
+            x += metrics.horizontalAdvance(part);
+        }
+        return ink;
+    };
     const QList<Case96> cases = cases96();
     QCOMPARE(before.size(), cases.size());
     QStringList moved;
+    QStringList leftOut;
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const Case96 &c = cases[i];
-        FontCanvas canvas(metrics);
+        FontCanvas canvas(qfont, metrics);
         canvas.setFont(font);
         zvscale::paintScale(canvas, c.in);
         const QStringList was = before[i].split(QLatin1Char('|'));
         const QStringList now = describeCalls(c.name, canvas.calls()).split(QLatin1Char('|'));
         QCOMPARE(now[0], was[0]);
         QVERIFY2(now[1] == was[1], qPrintable(c.name + ": tick lines differ"));
-        const QStringList oldTexts = was[2].split(QLatin1Char(';'));
-        const QStringList newTexts = now[2].split(QLatin1Char(';'));
-        QCOMPARE(newTexts.size(), oldTexts.size());
+
+        // The labels drawn now, by the index of their tick; the lines are those recorded.
         const auto lines = canvas.calls(RecordingCanvas::Op::Line);
-        const auto texts = canvas.calls(RecordingCanvas::Op::Text);
-        // The tick each text belongs to: the last line drawn before it.
-        QList<int> ticks;
-        {
-            int tick = 0;
-            for (const auto &call : canvas.calls()) {
-                if (call.op == RecordingCanvas::Op::Line)
-                    tick = c.in.hRuler ? call.a.x() : call.a.y();
-                else if (call.op == RecordingCanvas::Op::Text)
-                    ticks.append(tick);
+        QHash<int, DrawnLabel> drawn;
+        int index = -1;
+        for (const auto &call : canvas.calls()) {
+            if (call.op == RecordingCanvas::Op::Line) {
+                ++index;
+            } else if (call.op == RecordingCanvas::Op::Text) {
+                DrawnLabel &label = drawn[index];
+                if (label.text.isEmpty())
+                    label.at = call.a;
+                label.text += call.text;
+                label.ink |= inkOf(call.a, {call.text});
             }
         }
-        const int width = c.in.width;
-        for (qsizetype t = 0; t < newTexts.size(); ++t) {
-            if (newTexts[t] == oldTexts[t])
-                continue;
-            const QStringList o = oldTexts[t].split(QLatin1Char(' '));
-            const QString &text = texts[size_t(t)].text;
-            const QString where = c.name + QStringLiteral(": \"%1\" from %2").arg(text, o[0]);
-            QVERIFY2(o[1].toInt() == texts[size_t(t)].a.y() && o[2] == text, qPrintable(where));
-            const bool followsNumber =
-                text == QLatin1String("00") && t > 0 &&
-                texts[size_t(t)].a.x() == texts[size_t(t - 1)].a.x() +
-                                              metrics.horizontalAdvance(texts[size_t(t - 1)].text);
-            if (followsNumber && newTexts[t - 1] != oldTexts[t - 1])
-                continue;
-            const bool withHundreds = t + 1 < newTexts.size() &&
-                                      texts[size_t(t + 1)].text == QLatin1String("00") &&
-                                      text != QLatin1String("00");
-            const int extent = withHundreds
-                                   ? metrics.horizontalAdvance(text) +
-                                         zvcanvas::textExtent(metrics, QStringLiteral("00"))
-                                   : zvcanvas::textExtent(metrics, text);
-            QVERIFY2(o[0].toInt() + extent > width, qPrintable(where + " was not cut"));
-            QVERIFY2(!c.in.hRuler || (ticks[t] >= 0 && ticks[t] < width),
-                     qPrintable(where + " belongs to a tick outside"));
-            QVERIFY2(texts[size_t(t)].a.x() + extent == width,
-                     qPrintable(where + " does not end at the edge"));
-            moved.append(where + QStringLiteral(" to %1").arg(texts[size_t(t)].a.x()));
+        // The labels recorded, each on the next labelled tick.
+        const int major = zvscale::scaleTable(c.in.units, 96).majorPeriod;
+        const QStringList calls = was[2].split(QLatin1Char(';'));
+        const QRect ruler(0, 0, c.in.width, c.in.height);
+        const int length = c.in.hRuler ? c.in.width : c.in.height;
+        int tick = 0;
+        qsizetype labels = 0;
+        qsizetype leftHere = 0;
+        for (qsizetype t = 0; t < calls.size(); ++t, tick += major, ++labels) {
+            const QStringList f = calls[t].split(QLatin1Char(' '));
+            const QPoint at(f[0].toInt(), f[1].toInt());
+            QStringList parts{f[2]};
+            if (t + 1 < calls.size() && calls[t + 1].endsWith(QLatin1String(" 00")))
+                parts.append(calls[++t].split(QLatin1Char(' '))[2]);
+            const auto &line = lines[size_t(tick)];
+            const int position = c.in.hRuler ? line.a.x() : line.a.y();
+            const bool tickInside = position >= 0 && position < length;
+            const QRect ownLine = tickInside ? linePixels(line.a, line.b) : QRect();
+            const QRect ink = inkOf(at, parts);
+            const QString where = c.name + QStringLiteral(": \"%1\" from (%2, %3)")
+                                               .arg(parts.join(QString()))
+                                               .arg(at.x())
+                                               .arg(at.y());
+            const bool whole = ruler.contains(ink) && !ink.intersects(ownLine);
+            const bool clippedAway = !tickInside && !ruler.intersects(ink);
+            const auto found = drawn.constFind(tick);
+            if (whole || clippedAway) {
+                QVERIFY2(found != drawn.cend() && found->at == at &&
+                             found->text == parts.join(QString()),
+                         qPrintable(where + " moved"));
+            } else if (found == drawn.cend()) {
+                leftOut.append(where);
+                ++leftHere;
+            } else {
+                QVERIFY2(ruler.contains(found->ink) && !found->ink.intersects(ownLine),
+                         qPrintable(where + " not whole"));
+                moved.append(where +
+                             QStringLiteral(" to (%1, %2)").arg(found->at.x()).arg(found->at.y()));
+            }
         }
+        QCOMPARE(drawn.size(), labels - leftHere);
     }
-    // Of these cases: every label of a ruler with ticks on the left; on the right the captions
-    // "Inch" and "pica" and the four-digit numbers; along a horizontal ruler the last number
-    // where it ran past the end ("11" cm on 422 pixels, "1900" on 1920).
-    QVERIFY2(moved.size() == 247, qPrintable(moved.join(QLatin1Char('\n'))));
+    // Of these cases, 166 labels move: in across a ruler with ticks on the left the numbers of
+    // three and four digits and the captions, with ticks on the right the four-digit numbers and
+    // "pica"; down off the origin's line the captions "Inch", "pix" and "pica"; "100" with offset
+    // -100 from above its tick at the top edge to below it; and along a horizontal ruler the last
+    // number where it ran past the end ("11" cm on 422 pixels, "1900" on 1920), to before its
+    // tick. Four are left out: the "1" of the inch scale with offset -100, cut by the leading
+    // edge.
+    const QString list = moved.join(QLatin1Char('\n')) + QStringLiteral("\nleft out:\n") +
+                         leftOut.join(QLatin1Char('\n'));
+    QVERIFY2(moved.size() == 166 && leftOut.size() == 4, qPrintable(list));
 }
 
 ZV_TEST_MAIN(TestPaint)

@@ -7,21 +7,25 @@
 #include "testsupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <QImage>
 #include <QPainter>
 
-// Drawing the scale's layout: the canvas gets exactly the calls the paint made before the
-// layout existed, and they are the layout's lines and anchors.
+// Drawing the scale's layout: the canvas gets the tick lines the paint made before the layout
+// existed and the labels where the layout puts them, and the boxes it gives for their ink hold
+// exactly the glyphs drawn.
 class TestScaleDraw : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void drawingEqualsFormerPaint_data();
-    void drawingEqualsFormerPaint();
-    void pixelsEqualFormerPaint_data();
-    void pixelsEqualFormerPaint();
+    void drawingFollowsLayout_data();
+    void drawingFollowsLayout();
+    void pixelsEqualPlainPaint_data();
+    void pixelsEqualPlainPaint();
+    void inkBoxesHoldTheGlyphs_data();
+    void inkBoxesHoldTheGlyphs();
 };
 
 namespace {
@@ -32,8 +36,10 @@ using zvtest::scaleInState;
 
 constexpr int Far = 1 << 30; // where coordinates are clamped
 
-// The paint as it was before the layout existed, kept as the reference the drawing must match.
-void formerPaint(TCanvas &canvas, const Scale &in)
+// The paint as it was before the layout existed, kept as the reference for the tick lines and
+// the labels' anchors. With `placed`, each label stands where that layout puts it, or is left
+// out as there; without, every label stands at its anchor.
+void plainPaint(TCanvas &canvas, const Scale &in, const ScaleLayout *placed = nullptr)
 {
     const zvscale::ScaleTable table = zvscale::scaleTable(in.units, in.measuringPixelsPerInch);
     const std::int32_t offsetPx =
@@ -48,11 +54,7 @@ void formerPaint(TCanvas &canvas, const Scale &in)
     const long long gap = zvscreen::scaledLength(2, in.logicalPixelsPerInch);
     const long long overlap = zvscreen::scaledLength(6, in.logicalPixelsPerInch);
     auto clampCoord = [](long long v) { return int(std::clamp<long long>(v, -Far, Far)); };
-    auto keepInside = [&](long long x, long long tick, long long extent) {
-        if (in.hRuler && (tick < 0 || tick >= width))
-            return x;
-        return x + extent > width ? width - extent : x;
-    };
+    auto label = placed ? placed->labels.begin() : std::vector<zvscale::Label>::const_iterator();
     const QString caption = QString::fromLatin1(table.caption);
     double position = 0.0;
     for (long long index = 0; static_cast<double>(scaleLength) > position; ++index) {
@@ -75,18 +77,22 @@ void formerPaint(TCanvas &canvas, const Scale &in)
             labelX = right ? width - tickLength : tickLength - overlap;
             labelY = c + verticalShift;
         }
-        if (index > 0 && index % table.majorPeriod == 0) {
-            const QString number = QString::number(index / table.majorPeriod);
-            const long long extent = table.hundreds
-                                         ? canvas.textAdvance(number) + canvas.textExtent(u"00")
-                                         : canvas.textExtent(number);
-            canvas.textOut(clampCoord(keepInside(labelX, c, extent)), clampCoord(labelY), number);
-            if (table.hundreds)
-                canvas.textOut(canvas.penPos().x(), canvas.penPos().y(), u"00");
-        }
-        if (index == 0) {
-            const long long x = keepInside(labelX, c, canvas.textExtent(caption));
-            canvas.textOut(clampCoord(x), clampCoord(in.hRuler ? labelY : labelY - fh), caption);
+        if (index == 0 && !in.hRuler)
+            labelY -= fh;
+        if (index % table.majorPeriod == 0) {
+            QPoint at(clampCoord(labelX), clampCoord(labelY));
+            bool shown = true;
+            if (placed) {
+                shown = label != placed->labels.end() && label->tick == size_t(index);
+                if (shown)
+                    at = (label++)->anchor;
+            }
+            const QString text = index == 0 ? caption : QString::number(index / table.majorPeriod);
+            if (shown) {
+                canvas.textOut(at.x(), at.y(), text);
+                if (index > 0 && table.hundreds)
+                    canvas.textOut(canvas.penPos().x(), canvas.penPos().y(), u"00");
+            }
         }
         position += table.step;
     }
@@ -164,7 +170,7 @@ QList<Scale> variations(TUnits units, const QString &state, int length,
 
 // The fill and the scale on an image of the ruler's size.
 QImage picture(const Scale &scale, const TFont &font, TextLayoutCache *cache,
-               void (*paint)(TCanvas &, const Scale &))
+               const std::function<void(TCanvas &, const Scale &)> &paint)
 {
     QImage image(scale.width, scale.height, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -176,9 +182,19 @@ QImage picture(const Scale &scale, const TFont &font, TextLayoutCache *cache,
     paint(canvas, scale);
     return image;
 }
+
+// The ruler's font in blue, as the ruler draws it.
+TFont blueArial(int ppi, int points)
+{
+    TFont font(ppi);
+    font.setName(QStringLiteral("Arial"));
+    font.setSize(points);
+    font.setColor(zvcolor::clBlue);
+    return font;
+}
 } // namespace
 
-void TestScaleDraw::drawingEqualsFormerPaint_data()
+void TestScaleDraw::drawingFollowsLayout_data()
 {
     QTest::addColumn<int>("units");
     QTest::addColumn<QString>("state");
@@ -188,23 +204,26 @@ void TestScaleDraw::drawingEqualsFormerPaint_data()
             QTest::addRow("%s %s", unitNames[u], state) << u << QString::fromLatin1(state);
 }
 
-// Every resolution, offset, font height and overhang: drawing the layout makes exactly the
-// calls of the former paint, and those calls are the layout's lines and anchors.
-void TestScaleDraw::drawingEqualsFormerPaint()
+// Every resolution, offset, font height and overhang: drawing the layout makes exactly the calls
+// of the former paint with its labels where the layout puts them; those calls are the layout's
+// lines and anchors; and the tick lines alone are the former paint's.
+void TestScaleDraw::drawingFollowsLayout()
 {
     QFETCH(int, units);
     QFETCH(QString, state);
     for (const Scale &scale : variations(TUnits(units), state, 300)) {
         for (const auto &[fontHeight, overhang] :
              {std::pair{-11, 0}, {11, 0}, {-16, 3}, {-11, 3}}) {
-            FixedCanvas before(fontHeight, overhang);
-            formerPaint(before, scale);
             FixedCanvas now(fontHeight, overhang);
             zvscale::CanvasTextMetrics metrics(now);
             const ScaleLayout layout = zvscale::layoutScale(scale, metrics);
             zvscale::drawScale(now, layout);
+            FixedCanvas before(fontHeight, overhang);
+            plainPaint(before, scale, &layout);
             FixedCanvas fromData(fontHeight, overhang);
             drawFromData(fromData, layout);
+            FixedCanvas atAnchors(fontHeight, overhang);
+            plainPaint(atAnchors, scale);
             const QString where = QStringLiteral(" at %1 ppi, offset %2 in unit %3, FH %4: ")
                                       .arg(scale.measuringPixelsPerInch)
                                       .arg(scale.offset)
@@ -214,27 +233,32 @@ void TestScaleDraw::drawingEqualsFormerPaint()
             QVERIFY2(former.isEmpty(), qPrintable(QStringLiteral("former paint") + where + former));
             const QString data = firstDifference(now, fromData);
             QVERIFY2(data.isEmpty(), qPrintable(QStringLiteral("layout data") + where + data));
+            QVERIFY2(now.calls(RecordingCanvas::Op::Line) ==
+                         atAnchors.calls(RecordingCanvas::Op::Line),
+                     qPrintable(QStringLiteral("tick lines") + where));
         }
     }
 }
 
-void TestScaleDraw::pixelsEqualFormerPaint_data()
+void TestScaleDraw::pixelsEqualPlainPaint_data()
 {
-    drawingEqualsFormerPaint_data();
+    drawingFollowsLayout_data();
 }
 
-// With the real font and the painting canvas, text cache and all: the same pixels.
-void TestScaleDraw::pixelsEqualFormerPaint()
+// With the real font and the painting canvas, text cache and all: the pixels of the plain paint
+// given the same placements, drawn without the cache.
+void TestScaleDraw::pixelsEqualPlainPaint()
 {
     QFETCH(int, units);
     QFETCH(QString, state);
     for (const Scale &scale : variations(TUnits(units), state, 700, {96, 144, 95.54})) {
-        TFont font(scale.logicalPixelsPerInch);
-        font.setName(QStringLiteral("Arial"));
-        font.setSize(8);
-        font.setColor(zvcolor::clBlue);
+        const TFont font = blueArial(scale.logicalPixelsPerInch, 8);
         TextLayoutCache cache;
-        const QImage before = picture(scale, font, nullptr, formerPaint);
+        zvscale::FontTextMetrics metrics(font);
+        const ScaleLayout layout = zvscale::layoutScale(scale, metrics);
+        const QImage before = picture(scale, font, nullptr, [&layout](TCanvas &c, const Scale &s) {
+            plainPaint(c, s, &layout);
+        });
         const QImage now = picture(scale, font, &cache, zvscale::paintScale);
         QVERIFY2(now == before, qPrintable(QStringLiteral("%1 ppi, offset %2 in unit %3")
                                                .arg(scale.measuringPixelsPerInch)
@@ -242,6 +266,76 @@ void TestScaleDraw::pixelsEqualFormerPaint()
                                                .arg(int(scale.offsetUnit))));
         // Again from the cache.
         QVERIFY(picture(scale, font, &cache, zvscale::paintScale) == before);
+    }
+}
+
+void TestScaleDraw::inkBoxesHoldTheGlyphs_data()
+{
+    drawingFollowsLayout_data();
+}
+
+// The ink the layout gives each label is where its glyphs' pixels are, drawn in the ruler's
+// colours: every pixel of text lies in a label's box, and each box inside the ruler has text
+// pixels on all four of its sides.
+void TestScaleDraw::inkBoxesHoldTheGlyphs()
+{
+    QFETCH(int, units);
+    QFETCH(QString, state);
+    const QRgb fill = zvcolor::toQColor(zvcolor::clPaleYellow).rgb();
+    for (const int ppi : {96, 144, 192}) {
+        for (const int points : {8, 12}) {
+            const TFont font = blueArial(ppi, points);
+            zvscale::FontTextMetrics metrics(font);
+            for (const int offset : {0, 37, -100, 680}) {
+                Scale scale = scaleInState(TUnits(units), state, 700, 27 * ppi / 96, ppi);
+                scale.logicalPixelsPerInch = ppi;
+                scale.offset = offset;
+                const ScaleLayout layout = zvscale::layoutScale(scale, metrics);
+                // The labels alone: later tick lines would hide some of their pixels.
+                ScaleLayout labelsOnly = layout;
+                for (zvscale::Tick &tick : labelsOnly.ticks)
+                    tick.length = 0;
+                const QImage image =
+                    picture(scale, font, nullptr, [&labelsOnly](TCanvas &c, const Scale &) {
+                        zvscale::drawScale(c, labelsOnly);
+                    });
+                const QString where =
+                    QStringLiteral("%1 ppi, %2 pt, offset %3: ").arg(ppi).arg(points).arg(offset);
+                std::vector<bool> held(size_t(image.width()) * size_t(image.height()));
+                for (const zvscale::Label &label : layout.labels) {
+                    const QRect box = label.ink.intersected(image.rect());
+                    for (int y = box.top(); y <= box.bottom(); ++y)
+                        for (int x = box.left(); x <= box.right(); ++x)
+                            held[size_t(y) * size_t(image.width()) + size_t(x)] = true;
+                }
+                for (int y = 0; y < image.height(); ++y) {
+                    const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+                    for (int x = 0; x < image.width(); ++x) {
+                        if (row[x] != fill && !held[size_t(y) * size_t(image.width()) + size_t(x)])
+                            QFAIL(qPrintable(where +
+                                             QStringLiteral("text at (%1, %2)").arg(x).arg(y)));
+                    }
+                }
+                for (const zvscale::Label &label : layout.labels) {
+                    if (!image.rect().contains(label.ink))
+                        continue;
+                    const QRect &ink = label.ink;
+                    auto textOn = [&](int x0, int y0, int x1, int y1) {
+                        for (int y = y0; y <= y1; ++y)
+                            for (int x = x0; x <= x1; ++x)
+                                if (image.pixel(x, y) != fill)
+                                    return true;
+                        return false;
+                    };
+                    QVERIFY2(textOn(ink.left(), ink.top(), ink.left(), ink.bottom()) &&
+                                 textOn(ink.right(), ink.top(), ink.right(), ink.bottom()) &&
+                                 textOn(ink.left(), ink.top(), ink.right(), ink.top()) &&
+                                 textOn(ink.left(), ink.bottom(), ink.right(), ink.bottom()),
+                             qPrintable(where + label.text.toString() +
+                                        QStringLiteral(": box wider than its glyphs")));
+                }
+            }
+        }
     }
 }
 

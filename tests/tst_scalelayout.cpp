@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/screen.h"
+#include "ruler/scale.h"
 #include "ruler/scalelayout.h"
 #include "support/scalefixture.h"
 #include "testsupport.h"
@@ -22,8 +24,12 @@ private Q_SLOTS:
     void labelAnchors_data();
     void labelAnchors();
     void hundredsAndInk();
-    void farEdge_data();
-    void farEdge();
+    void labelsAtEdges_data();
+    void labelsAtEdges();
+    void labelsWholeAndClear_data();
+    void labelsWholeAndClear();
+    void wholeLabelsStayAt96_data();
+    void wholeLabelsStayAt96();
     void labelText();
 };
 
@@ -238,30 +244,32 @@ void TestScaleLayout::labelAnchors_data()
     QTest::newRow("H-top: FH / 1.5 to nearest")
         << "H-top" << -11 << 96 << QPoint(98, 13) << QPoint(2, 13);
     QTest::newRow("H-none: as H-top") << "H-none" << -11 << 96 << QPoint(98, 13) << QPoint(2, 13);
-    QTest::newRow("V-right: caption one font height lower, kept inside")
-        << "V-right" << -11 << 96 << QPoint(7, 82) << QPoint(3, -3);
+    // The caption's ink (rows 3 to 10 of its cell, 22 wide) moves in from the far edge and down
+    // off the origin's tick line, each only as far as needed.
+    QTest::newRow("V-right: caption one font height lower, inside and off its tick line")
+        << "V-right" << -11 << 96 << QPoint(7, 82) << QPoint(4, -2);
     QTest::newRow("V-left: 6 before the tick end")
-        << "V-left" << -11 << 96 << QPoint(14, 82) << QPoint(3, -3);
-    QTest::newRow("V-none: as V-left") << "V-none" << -11 << 96 << QPoint(14, 82) << QPoint(3, -3);
+        << "V-left" << -11 << 96 << QPoint(14, 82) << QPoint(4, -2);
+    QTest::newRow("V-none: as V-left") << "V-none" << -11 << 96 << QPoint(14, 82) << QPoint(4, -2);
     QTest::newRow("H-bottom, positive FH: below the tick end")
         << "H-bottom" << 11 << 96 << QPoint(98, 12) << QPoint(2, 12);
     QTest::newRow("H-top, positive FH") << "H-top" << 11 << 96 << QPoint(98, 27) << QPoint(2, 27);
-    QTest::newRow("V-right, positive FH")
-        << "V-right" << 11 << 96 << QPoint(7, 110) << QPoint(3, 3);
+    QTest::newRow("V-right, positive FH: caption clear of its tick line already")
+        << "V-right" << 11 << 96 << QPoint(7, 110) << QPoint(4, 3);
     QTest::newRow("H-bottom, FH -16 truncates")
         << "H-bottom" << -16 << 96 << QPoint(98, -1) << QPoint(2, -1);
     QTest::newRow("H-top, FH -16 rounds to -11")
         << "H-top" << -16 << 96 << QPoint(98, 9) << QPoint(2, 9);
     QTest::newRow("V-right, FH -16: -208 div 10 is -20")
-        << "V-right" << -16 << 96 << QPoint(7, 76) << QPoint(3, -4);
+        << "V-right" << -16 << 96 << QPoint(7, 76) << QPoint(4, -2);
     QTest::newRow("H-bottom at 120 logical: gap 2.5 up to 3")
         << "H-bottom" << -11 << 120 << QPoint(99, 2) << QPoint(3, 2);
     QTest::newRow("H-bottom at 192 logical: gap 4")
         << "H-bottom" << -11 << 192 << QPoint(100, 2) << QPoint(4, 2);
     QTest::newRow("V-left at 120 logical: 7.5 up to 8")
-        << "V-left" << -11 << 120 << QPoint(12, 82) << QPoint(3, -3);
+        << "V-left" << -11 << 120 << QPoint(12, 82) << QPoint(4, -2);
     QTest::newRow("V-left at 192 logical: 12")
-        << "V-left" << -11 << 192 << QPoint(8, 82) << QPoint(3, -3);
+        << "V-left" << -11 << 192 << QPoint(8, 82) << QPoint(4, -2);
 }
 
 void TestScaleLayout::labelAnchors()
@@ -304,56 +312,314 @@ void TestScaleLayout::hundredsAndInk()
     QCOMPARE(ten->ink, QRect(8, 367, 10, 8));
 }
 
-void TestScaleLayout::farEdge_data()
+void TestScaleLayout::labelsAtEdges_data()
 {
     QTest::addColumn<int>("units");
     QTest::addColumn<QString>("state");
     QTest::addColumn<int>("length");
+    QTest::addColumn<int>("cross");
     QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("fontHeight");
     QTest::addColumn<int>("overhang");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("x");
-    const int cm = int(TUnits::unCM), pix = int(TUnits::unPixel);
-    QTest::newRow("along: last number past the end ends there")
-        << cm << "H-bottom" << 422 << 0 << 0 << "11" << 410;
-    QTest::newRow("along: its ink past the advance counts")
-        << cm << "H-bottom" << 422 << 0 << 4 << "11" << 406;
-    QTest::newRow("along: a number whose tick is at the end itself stays")
-        << pix << "H-bottom" << 422 << 322 << 0 << "1" << 424;
+    QTest::addColumn<QVariant>("anchor"); // none: left out
+    QTest::addColumn<double>("ppi");      // measuring
+    const int cm = int(TUnits::unCM), pix = int(TUnits::unPixel), pica = int(TUnits::unPica);
+    const QVariant out;
+    // Along a horizontal ruler; the tick of "11" stands at 416, of "1" at 100 + offset.
+    QTest::newRow("along: the last number past the end ends the gap before its tick")
+        << cm << "H-bottom" << 422 << 27 << 0 << -11 << 0 << "11" << QVariant(QPoint(403, 2))
+        << 96.0;
+    QTest::newRow("along: ink past the pen counts where it ends")
+        << cm << "H-bottom" << 422 << 27 << 0 << -11 << 4 << "11" << QVariant(QPoint(400, 2))
+        << 96.0;
+    QTest::newRow("along: 100 on a ruler 101 long stands before its tick")
+        << pix << "H-bottom" << 101 << 27 << 0 << -11 << 0 << "1" << QVariant(QPoint(81, 2))
+        << 96.0;
+    QTest::newRow("along: the caption near the end stands before its tick")
+        << pix << "H-top" << 422 << 27 << 410 << -11 << 0 << "pix" << QVariant(QPoint(391, 13))
+        << 96.0;
+    // At 48 per inch "1000" (ink 1 to 22) would stand before its tick at 333 from 308, on "900"
+    // (ink 1 to 16 from 302); at 96 per inch "900" ends well before.
+    QTest::newRow("along: a number that would meet the one before its tick is left out")
+        << pica << "H-bottom" << 340 << 27 << 0 << -11 << 0 << "10" << out << 48.0;
+    QTest::newRow("along: one that clears it stands before its tick")
+        << pica << "H-bottom" << 670 << 27 << 0 << -11 << 0 << "10" << QVariant(QPoint(642, 2))
+        << 96.0;
+    QTest::newRow("along: a number whose tick is at the end itself stays beyond it")
+        << pix << "H-bottom" << 422 << 27 << 322 << -11 << 0 << "1" << QVariant(QPoint(424, 2))
+        << 96.0;
     QTest::newRow("along: a number whose tick is past the end stays")
-        << pix << "H-bottom" << 422 << 410 << 0 << "1" << 512;
-    QTest::newRow("along: the caption near the end moves back")
-        << pix << "H-top" << 422 << 410 << 0 << "pix" << 404;
-    QTest::newRow("along: caption of a tick inside, ruler too short")
-        << pix << "H-bottom" << 10 << 0 << 0 << "pix" << -8;
-    QTest::newRow("along: caption of a tick before the leading edge stays")
-        << pix << "H-bottom" << 10 << -1 << 0 << "pix" << 1;
+        << pix << "H-bottom" << 422 << 27 << 410 << -11 << 0 << "1" << QVariant(QPoint(512, 2))
+        << 96.0;
+    QTest::newRow("along: a number wholly before the leading edge stays")
+        << pix << "H-bottom" << 422 << 27 << -130 << -11 << 0 << "1" << QVariant(QPoint(-28, 2))
+        << 96.0;
+    QTest::newRow("along: a number cut by the leading edge, its tick outside, is left out")
+        << pix << "H-bottom" << 422 << 27 << -104 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("along: a caption that fits on neither side of its tick is left out")
+        << pix << "H-bottom" << 10 << 27 << 0 << -11 << 0 << "pix" << out << 96.0;
+    QTest::newRow("along: a caption cut at the end, its tick outside, is left out")
+        << pix << "H-bottom" << 10 << 27 << -1 << -11 << 0 << "pix" << out << 96.0;
+    QTest::newRow("along: one pixel long, the caption stays beyond the end")
+        << pix << "H-bottom" << 1 << 27 << 0 << -11 << 0 << "pix" << QVariant(QPoint(2, 2)) << 96.0;
+    // Along a vertical ruler: numbers stand above their tick line, the caption below its own.
+    QTest::newRow("along: a number the top edge would cut stands mirrored below its tick")
+        << pix << "V-right" << 422 << 27 << -95 << -11 << 0 << "1" << QVariant(QPoint(7, 6))
+        << 96.0;
+    QTest::newRow("along: the caption at the far end stands mirrored above its tick")
+        << pix << "V-right" << 422 << 27 << 415 << -11 << 0 << "pix" << QVariant(QPoint(7, 404))
+        << 96.0;
+    QTest::newRow("along: a number whose tick is just past the far end stays inside")
+        << pix << "V-right" << 422 << 27 << 325 << -11 << 0 << "1" << QVariant(QPoint(7, 411))
+        << 96.0;
+    QTest::newRow("along: a number cut by the far end, its tick outside, is left out")
+        << pix << "V-right" << 422 << 27 << 330 << -11 << 0 << "1" << out << 96.0;
+    // Across the scale.
     QTest::newRow("across: 100 fits from the tick end")
-        << pix << "V-right" << 422 << 0 << 0 << "1" << 7;
-    QTest::newRow("across: the 00's overhang pushes it in")
-        << pix << "V-right" << 422 << 0 << 4 << "1" << 5;
-    QTest::newRow("across: 1000 ends at the edge")
-        << pix << "V-right" << 1001 << 0 << 0 << "10" << 3;
-    QTest::newRow("across: ticks past the far end too")
-        << pix << "V-left" << 422 << 1000 << 0 << "1" << 9;
-    QTest::newRow("across: caption with ticks on the left")
-        << pix << "V-left" << 422 << 0 << 0 << "pix" << 9;
+        << pix << "V-right" << 422 << 27 << 0 << -11 << 0 << "1" << QVariant(QPoint(7, 86)) << 96.0;
+    QTest::newRow("across: the 00's overhang moves it in as far as needed")
+        << pix << "V-right" << 422 << 27 << 0 << -11 << 4 << "1" << QVariant(QPoint(6, 86)) << 96.0;
+    QTest::newRow("across: the ink of 1000 ends at the edge")
+        << pix << "V-right" << 1001 << 27 << 0 << -11 << 0 << "10" << QVariant(QPoint(4, 986))
+        << 96.0;
+    QTest::newRow("across: a number wider than the ruler is left out")
+        << pix << "V-right" << 1001 << 20 << 0 << -11 << 0 << "10" << out << 96.0;
+    QTest::newRow("across: a label wholly past the far end stays as it is")
+        << pix << "V-left" << 422 << 27 << 1000 << -11 << 0 << "1" << QVariant(QPoint(14, 1086))
+        << 96.0;
+    QTest::newRow("across: caption with ticks on the left, off its tick line")
+        << pix << "V-left" << 422 << 27 << 0 << -11 << 0 << "pix" << QVariant(QPoint(10, -2))
+        << 96.0;
+    QTest::newRow("across: a label past the bottom moves up as far as needed")
+        << pix << "H-top" << 422 << 27 << 0 << 2 << 0 << "1" << QVariant(QPoint(102, 16)) << 96.0;
+    QTest::newRow("across: a label wholly below the ruler stays there")
+        << pix << "H-top" << 422 << 27 << 0 << 11 << 0 << "1" << QVariant(QPoint(102, 27)) << 96.0;
 }
 
-void TestScaleLayout::farEdge()
+void TestScaleLayout::labelsAtEdges()
 {
     QFETCH(int, units);
     QFETCH(QString, state);
     QFETCH(int, length);
+    QFETCH(int, cross);
     QFETCH(int, offset);
+    QFETCH(int, fontHeight);
     QFETCH(int, overhang);
     QFETCH(QString, text);
-    Scale scale = scaleInState(TUnits(units), state, length);
+    QFETCH(QVariant, anchor);
+    QFETCH(double, ppi);
+    Scale scale = scaleInState(TUnits(units), state, length, cross, ppi);
     scale.offset = offset;
-    const ScaleLayout layout = layoutOf(scale, -11, overhang);
+    const ScaleLayout layout = layoutOf(scale, fontHeight, overhang);
     const zvscale::Label *label = labelWithText(layout, text);
+    if (!anchor.isValid()) {
+        QVERIFY2(!label, qPrintable(QStringLiteral("shown at (%1, %2)")
+                                        .arg(label ? label->anchor.x() : 0)
+                                        .arg(label ? label->anchor.y() : 0)));
+        return;
+    }
     QVERIFY(label);
-    QTEST(label->anchor.x(), "x");
+    QCOMPARE(label->anchor, anchor.toPoint());
+    if (label->hundreds)
+        QCOMPARE(label->suffixAnchor, label->anchor + QPoint(6 * int(text.size()), 0));
+}
+
+namespace {
+int scaled(int length96, int ppi)
+{
+    return zvscreen::scaledLength(length96, ppi);
+}
+
+// The ruler's font at a resolution, measured as the ruler draws it.
+TFont rulerFont(int ppi, int points)
+{
+    TFont font(ppi);
+    font.setName(QStringLiteral("Arial"));
+    font.setSize(points);
+    return font;
+}
+
+// The label's text and its ink relative to its cell's corner, "00" included.
+QRect inkOf(zvscale::TextMetrics &metrics, const zvscale::Label &label)
+{
+    const zvscale::TextBox box = metrics.measure(label.text.view());
+    QRect ink = box.ink;
+    if (label.hundreds)
+        ink |= metrics.measure(zvscale::Hundreds).ink.translated(box.advance, 0);
+    return ink;
+}
+
+QString describe(const Scale &s, int fontHeight, const zvscale::Label &label, const QString &what)
+{
+    return QStringLiteral("%1 ppi, FH %2, %3 long, offset %4: \"%5\" at (%6, %7) %8")
+        .arg(s.logicalPixelsPerInch)
+        .arg(fontHeight)
+        .arg(s.hRuler ? s.width : s.height)
+        .arg(s.offset)
+        .arg(label.text.toString())
+        .arg(label.anchor.x())
+        .arg(label.anchor.y())
+        .arg(what);
+}
+
+// Where the ink of the last label shown before tick `index` ends.
+int lastInkBefore(const ScaleLayout &layout, std::size_t index)
+{
+    int right = std::numeric_limits<int>::min() / 2;
+    for (const zvscale::Label &label : layout.labels)
+        if (label.tick < index && !label.ink.isEmpty())
+            right = label.ink.right();
+    return right;
+}
+} // namespace
+
+void TestScaleLayout::labelsWholeAndClear_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QString>("state");
+    const char *unitNames[] = {"cm", "inch", "pixel", "pica"};
+    for (int u = 0; u < 4; ++u)
+        for (const char *state : {"H-bottom", "H-top", "H-none", "V-right", "V-left", "V-none"})
+            QTest::addRow("%s %s", unitNames[u], state) << u << QString::fromLatin1(state);
+}
+
+// At every resolution, in the ruler's font at 8 and 12 points and in the fixed font: each label
+// stands whole inside the ruler or wholly outside it, never on its own tick line nor on the
+// label before it, and every labelled tick inside shows its label whole unless the label is wider
+// than the ruler or, along a horizontal one, fits neither beside its tick nor before it.
+void TestScaleLayout::labelsWholeAndClear()
+{
+    QFETCH(int, units);
+    QFETCH(QString, state);
+    QStringList faults;
+    for (const int ppi : {96, 120, 144, 192}) {
+        zvscale::FontTextMetrics small(rulerFont(ppi, 8));
+        zvscale::FontTextMetrics large(rulerFont(ppi, 12));
+        FixedMetrics fixed(-11, 3);
+        FixedMetrics positive(11);
+        for (zvscale::TextMetrics *metrics :
+             std::initializer_list<zvscale::TextMetrics *>{&small, &large, &fixed, &positive}) {
+            const bool allShown = metrics->fontHeight() < 0;
+            const bool h = state.startsWith(u'H');
+            for (const int length : {scaled(422, ppi), scaled(h ? 1920 : 1080, ppi)}) {
+                QList<int> offsets{0, -100, 37, length - 3, length - 12, length - 25, length - 50};
+                for (int o = -45; o <= 45; o += 5)
+                    offsets.append(o);
+                for (const int offset : offsets) {
+                    Scale scale = scaleInState(TUnits(units), state, length, scaled(27, ppi), ppi);
+                    scale.logicalPixelsPerInch = ppi;
+                    scale.offset = offset;
+                    const ScaleLayout layout = zvscale::layoutScale(scale, *metrics);
+                    const QRect ruler(0, 0, scale.width, scale.height);
+                    std::vector<bool> shown(layout.ticks.size(), false);
+                    QRect previous; // the ink of the label before
+                    for (const zvscale::Label &label : layout.labels) {
+                        if (label.ink.intersects(previous))
+                            faults.append(describe(scale, metrics->fontHeight(), label,
+                                                   QStringLiteral("meets the one before")));
+                        previous = label.ink;
+                        const zvscale::Tick &tick = layout.ticks[label.tick];
+                        const bool tickInside = tick.position >= 0 && tick.position < length;
+                        QCOMPARE(label.ink, inkOf(*metrics, label).translated(label.anchor));
+                        if (!ruler.contains(label.ink) && ruler.intersects(label.ink))
+                            faults.append(describe(scale, metrics->fontHeight(), label,
+                                                   QStringLiteral("is cut")));
+                        else if (tickInside && label.ink.intersects(layout.linePixels(tick)))
+                            faults.append(describe(scale, metrics->fontHeight(), label,
+                                                   QStringLiteral("is crossed")));
+                        shown[label.tick] = ruler.contains(label.ink);
+                    }
+                    const int major = zvscale::scaleTable(scale.units, ppi).majorPeriod;
+                    for (size_t i = 0; allShown && i < layout.ticks.size(); i += size_t(major)) {
+                        const int c = layout.ticks[i].position;
+                        if (c < 0 || c >= length || shown[i])
+                            continue;
+                        zvscale::Label alone;
+                        alone.tick = i;
+                        alone.text =
+                            i == 0
+                                ? zvscale::LabelText(zvscale::scaleTable(scale.units, ppi).caption)
+                                : zvscale::LabelText(std::uint64_t(i) / major);
+                        alone.hundreds = i > 0 && zvscale::scaleTable(scale.units, ppi).hundreds;
+                        const QRect ink = inkOf(*metrics, alone);
+                        // Along a horizontal ruler there was no room before the tick either,
+                        // from the label before it to the gap.
+                        const zvscale::TextBox box = metrics->measure(alone.text.view());
+                        const int pen =
+                            box.advance +
+                            (alone.hundreds ? metrics->measure(zvscale::Hundreds).advance : 0);
+                        const int room = c - scaled(2, ppi) + 1 - lastInkBefore(layout, i);
+                        const bool noRoom = h ? std::max(pen, ink.right() + 1) - ink.left() >= room
+                                              : ink.width() > scale.width;
+                        if (!noRoom)
+                            faults.append(describe(scale, metrics->fontHeight(), alone,
+                                                   QStringLiteral("not shown")));
+                    }
+                }
+            }
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));
+}
+
+void TestScaleLayout::wholeLabelsStayAt96_data()
+{
+    labelsWholeAndClear_data();
+}
+
+// At 96 pixels per inch in the ruler's own font (Arial, 8 points: FH -11), a label that stood
+// whole at its anchor, or wholly outside the ruler beside a tick outside it, stands there still;
+// the others stand whole or are left out.
+void TestScaleLayout::wholeLabelsStayAt96()
+{
+    QFETCH(int, units);
+    QFETCH(QString, state);
+    zvscale::FontTextMetrics metrics(rulerFont(96, 8));
+    QCOMPARE(metrics.fontHeight(), -11);
+    const bool h = state.startsWith(u'H');
+    int kept = 0;
+    QStringList faults;
+    for (const int length : {422, 421, 101, h ? 1920 : 1080}) {
+        for (const int offset : {0, -100, 37, -37, -4, length - 10, length - 30}) {
+            Scale scale = scaleInState(TUnits(units), state, length);
+            scale.offset = offset;
+            const ScaleLayout layout = zvscale::layoutScale(scale, metrics);
+            const zvscale::ScaleTable table = zvscale::scaleTable(scale.units, 96);
+            const QRect ruler(0, 0, scale.width, scale.height);
+            auto label = layout.labels.begin();
+            for (size_t i = 0; i < layout.ticks.size(); i += size_t(table.majorPeriod)) {
+                const zvscale::Tick &tick = layout.ticks[i];
+                // The anchor with FH -11: -11 div 2 = -5, -11 / 1.5 to -7, -143 div 10 = -14;
+                // the caption on a vertical ruler 11 lower.
+                zvscale::Label former;
+                former.tick = i;
+                former.text = i == 0 ? zvscale::LabelText(table.caption)
+                                     : zvscale::LabelText(std::uint64_t(i) / table.majorPeriod);
+                former.hundreds = i > 0 && table.hundreds;
+                former.anchor =
+                    h ? QPoint(tick.position + 2,
+                               layout.ticksFromFarEdge ? -5 + 27 - tick.length : -7 + tick.length)
+                      : QPoint(layout.ticksFromFarEdge ? 27 - tick.length : tick.length - 6,
+                               tick.position - 14 + (i == 0 ? 11 : 0));
+                const QRect ink = inkOf(metrics, former).translated(former.anchor);
+                const bool tickInside = tick.position >= 0 && tick.position < length;
+                const bool whole =
+                    ruler.contains(ink) && !(tickInside && ink.intersects(layout.linePixels(tick)));
+                const bool clippedAway = !tickInside && !ruler.intersects(ink);
+                const bool present = label != layout.labels.end() && label->tick == i;
+                if (whole || clippedAway) {
+                    ++kept;
+                    if (!present || label->anchor != former.anchor)
+                        faults.append(describe(scale, -11, former, QStringLiteral("moved")));
+                }
+                if (present)
+                    ++label;
+            }
+        }
+    }
+    QVERIFY(kept > 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));
 }
 
 void TestScaleLayout::labelText()

@@ -234,11 +234,13 @@ OverlayPicture TMesslinie::pictureAt(QPoint rulerLocal) const
     in.textSize = QSize(metrics.horizontalAdvance(p.text), metrics.height());
     in.hairline = at;
     // Only a vertical label looks where the numbers stand.
-    zvscale::ScaleLayout layout;
     if (!scale.hRuler) {
-        zvscale::FontTextMetrics rulerFont(m_ruler->rulerFont());
-        layout = zvscale::layoutScale(scale, rulerFont);
-        in.layout = &layout;
+        const TFont &font = m_ruler->rulerFont();
+        if (!m_rulerLayout || m_rulerLayout->scale != scale || m_rulerLayout->font != font) {
+            zvscale::FontTextMetrics rulerMetrics(font);
+            m_rulerLayout = RulerLayout{scale, font, zvscale::layoutScale(scale, rulerMetrics)};
+        }
+        in.layout = &m_rulerLayout->layout;
     }
     p.label = placeLabel(in);
     return p;

@@ -146,4 +146,13 @@ private:
     bool m_active = false;
     std::optional<int> m_marker;
     std::optional<QPoint> m_lastLocal;
+    // Where a vertical ruler's numbers stand. Finding their ink means drawing them, so they are
+    // laid out again only when the scale or its font changes, not at every poll.
+    struct RulerLayout
+    {
+        zvscale::Scale scale;
+        TFont font;
+        zvscale::ScaleLayout layout;
+    };
+    mutable std::optional<RulerLayout> m_rulerLayout;
 };

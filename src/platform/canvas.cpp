@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <QImage>
 #include <QPainter>
 
 namespace {
@@ -25,23 +26,58 @@ void spanWithoutEnd(long long from, long long to, long long &first, long long &l
         last = from;
     }
 }
+
+// Room around the font engine's box, in case a glyph's pixels reach beyond it.
+constexpr int InkMargin = 2;
+// Beyond this a text is not drawn to find its ink; the engine's box stands in for it.
+constexpr long long MaxInkArea = 1LL << 18;
 } // namespace
 
 namespace zvcanvas {
-int textExtent(int advance, const QRect &ink)
+
+QRect textInk(const QFont &font, const QFontMetrics &metrics, const QString &text)
 {
-    return std::max(advance, ink.x() + ink.width() + 1);
+    // The font engine's boxes are rounded outward, often a pixel wider than the glyphs, and
+    // reach the whole cell high; the pixels themselves are found by drawing the text.
+    const QRect outer = metrics.boundingRect(text)
+                            .united(metrics.tightBoundingRect(text))
+                            .translated(0, metrics.ascent())
+                            .adjusted(-InkMargin, -InkMargin, InkMargin, InkMargin);
+    if (text.isEmpty() || outer.isEmpty())
+        return {};
+    if (static_cast<long long>(outer.width()) * outer.height() > MaxInkArea)
+        return outer.adjusted(InkMargin, InkMargin, -InkMargin, -InkMargin);
+    QImage image(outer.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(-outer.x(), metrics.ascent() - outer.y()), text);
+    }
+    const QRgb ground = qRgb(255, 255, 255);
+    int left = image.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && row[first] == ground)
+            ++first;
+        if (first == image.width())
+            continue;
+        int last = image.width() - 1;
+        while (row[last] == ground)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0)
+            top = y;
+        bottom = y;
+    }
+    if (right < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(outer.topLeft());
 }
 
-int textExtent(const QFontMetrics &metrics, const QString &text)
-{
-    return textExtent(metrics.horizontalAdvance(text), metrics.boundingRect(text));
-}
-
-QRect textInk(const QFontMetrics &metrics, const QString &text)
-{
-    return metrics.boundingRect(text).translated(0, metrics.ascent());
-}
 } // namespace zvcanvas
 
 void TCanvas::lineTo(int x, int y)
@@ -74,9 +110,8 @@ const TextLayoutCache::Entry &TextLayoutCache::get(const QFontMetrics &metrics, 
         st.setTextFormat(Qt::PlainText);
         st.setPerformanceHint(QStaticText::AggressiveCaching);
         st.prepare(QTransform(), m_font);
-        const int advance = metrics.horizontalAdvance(key);
-        const QRect ink = zvcanvas::textInk(metrics, key);
-        it = m_texts.insert(key, Entry{st, advance, zvcanvas::textExtent(advance, ink), ink});
+        it = m_texts.insert(key, Entry{st, metrics.horizontalAdvance(key),
+                                       zvcanvas::textInk(m_font, metrics, key)});
     }
     return *it;
 }
@@ -147,12 +182,6 @@ void QPainterCanvas::drawLine(QPoint from, QPoint to)
     m_painter.setPen(m_textColor);
 }
 
-int QPainterCanvas::textExtent(QStringView text)
-{
-    return m_cache ? m_cache->get(m_metrics, text).extent
-                   : zvcanvas::textExtent(m_metrics, text.toString());
-}
-
 int QPainterCanvas::textAdvance(QStringView text)
 {
     return m_cache ? m_cache->get(m_metrics, text).width
@@ -162,7 +191,7 @@ int QPainterCanvas::textAdvance(QStringView text)
 QRect QPainterCanvas::textInk(QStringView text)
 {
     return m_cache ? m_cache->get(m_metrics, text).ink
-                   : zvcanvas::textInk(m_metrics, text.toString());
+                   : zvcanvas::textInk(m_font, m_metrics, text.toString());
 }
 
 TCanvas::TextMeasures QPainterCanvas::measureText(QStringView text)
@@ -170,7 +199,7 @@ TCanvas::TextMeasures QPainterCanvas::measureText(QStringView text)
     if (!m_cache)
         return TCanvas::measureText(text);
     const TextLayoutCache::Entry &e = m_cache->get(m_metrics, text);
-    return {e.width, e.extent, e.ink};
+    return {e.width, e.ink};
 }
 
 int QPainterCanvas::drawText(QPoint topLeft, QStringView text)

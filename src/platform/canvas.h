@@ -31,24 +31,20 @@ public:
     virtual void setBrushClear() = 0;
     virtual void setFont(const TFont &font) = 0;
     virtual int fontHeight() const = 0;
-    // How far right of its x a text reaches: the pen's advance, or its ink and one clear pixel
-    // beyond, whichever is further. A text placed to end at an edge leaves the edge free.
-    virtual int textExtent(QStringView text) = 0;
     // How far TextOut moves the pen.
     virtual int textAdvance(QStringView text) = 0;
-    // The text's glyphs, relative to the top-left corner of its cell.
+    // The pixels the text's glyphs cover, relative to the top-left corner of its cell.
     virtual QRect textInk(QStringView text) = 0;
 
     struct TextMeasures
     {
         int advance;
-        int extent;
         QRect ink;
     };
-    // The three above at once; a canvas that keeps its texts' measures answers in one look.
+    // Both above at once; a canvas that keeps its texts' measures answers in one look.
     virtual TextMeasures measureText(QStringView text)
     {
-        return {textAdvance(text), textExtent(text), textInk(text)};
+        return {textAdvance(text), textInk(text)};
     }
 
     void moveTo(int x, int y) { m_pen = QPoint(x, y); }
@@ -70,12 +66,9 @@ private:
 };
 
 namespace zvcanvas {
-// TCanvas::textExtent from a text's advance and its ink (its x as in the cell).
-int textExtent(int advance, const QRect &ink);
-// TCanvas::textExtent for a text in a font.
-int textExtent(const QFontMetrics &metrics, const QString &text);
-// TCanvas::textInk for a text in a font.
-QRect textInk(const QFontMetrics &metrics, const QString &text);
+// TCanvas::textInk for a text in a font whose metrics are given: the pixels it covers when
+// drawn on an opaque ground, as the ruler is.
+QRect textInk(const QFont &font, const QFontMetrics &metrics, const QString &text);
 } // namespace zvcanvas
 
 // Laid-out texts kept between paints, so digits are not shaped afresh at every paint.
@@ -86,7 +79,6 @@ public:
     {
         QStaticText layout;
         int width;
-        int extent;
         QRect ink;
     };
     // Forgets every text when the font is another.
@@ -112,7 +104,6 @@ public:
     void setBrushClear() override;
     void setFont(const TFont &font) override;
     int fontHeight() const override { return m_fontHeight; }
-    int textExtent(QStringView text) override;
     int textAdvance(QStringView text) override;
     QRect textInk(QStringView text) override;
     TextMeasures measureText(QStringView text) override;

@@ -13,7 +13,7 @@ int CanvasTextMetrics::fontHeight() const
 TextBox CanvasTextMetrics::measure(QStringView text)
 {
     const TCanvas::TextMeasures m = m_canvas.measureText(text);
-    return {m.advance, m.extent, m.ink};
+    return {m.advance, m.ink};
 }
 
 FontTextMetrics::FontTextMetrics(const TFont &font)
@@ -22,10 +22,14 @@ FontTextMetrics::FontTextMetrics(const TFont &font)
 
 TextBox FontTextMetrics::measure(QStringView text)
 {
-    const QString s = text.toString();
-    const int advance = m_metrics.horizontalAdvance(s);
-    const QRect ink = zvcanvas::textInk(m_metrics, s);
-    return {advance, zvcanvas::textExtent(advance, ink), ink};
+    // Looked up without a copy of the text; only a new entry keeps one.
+    auto it = m_measured.constFind(QString::fromRawData(text.data(), text.size()));
+    if (it == m_measured.cend()) {
+        const QString s = text.toString();
+        it = m_measured.insert(
+            s, {m_metrics.horizontalAdvance(s), zvcanvas::textInk(m_font, m_metrics, s)});
+    }
+    return *it;
 }
 
 void drawScale(TCanvas &canvas, const ScaleLayout &layout)

@@ -6,6 +6,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
+#include <QString>
 
 class TCanvas;
 
@@ -25,7 +27,8 @@ private:
     TCanvas &m_canvas;
 };
 
-// Measures in a font without a canvas, as a canvas given that font would.
+// Measures in a font without a canvas, as a canvas given that font would. Each text is
+// measured once: finding its ink means drawing it.
 class FontTextMetrics final : public TextMetrics
 {
 public:
@@ -39,6 +42,7 @@ private:
     QFont m_font;
     QFontMetrics m_metrics;
     int m_fontHeight;
+    QHash<QString, TextBox> m_measured;
 };
 
 // Draws the ticks and labels in their order, each label after its tick, "00" at the pen the

@@ -30,9 +30,119 @@ int saturatedAdd(int a, int b)
                                      std::numeric_limits<int>::max()));
 }
 
-QRect inkAt(const QRect &ink, QPoint anchor)
+// Pixels in 64 bits, first and last inclusive, so that no placement can overflow.
+struct Box
 {
-    return ink.isEmpty() ? QRect() : ink.translated(anchor);
+    long long left = 0;
+    long long top = 0;
+    long long right = -1;
+    long long bottom = -1;
+
+    static Box of(const QRect &r)
+    {
+        return r.isEmpty() ? Box{} : Box{r.left(), r.top(), r.right(), r.bottom()};
+    }
+    bool isEmpty() const { return right < left || bottom < top; }
+    Box shifted(long long dx, long long dy) const
+    {
+        return isEmpty() ? Box{} : Box{left + dx, top + dy, right + dx, bottom + dy};
+    }
+    Box united(const Box &o) const
+    {
+        if (isEmpty())
+            return o;
+        if (o.isEmpty())
+            return *this;
+        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+                std::max(bottom, o.bottom)};
+    }
+    bool meets(const Box &o) const
+    {
+        return !isEmpty() && !o.isEmpty() && left <= o.right && o.left <= right &&
+               top <= o.bottom && o.top <= bottom;
+    }
+};
+
+// Where a label may stand in a ruler of this size.
+struct LabelPlacer
+{
+    bool hRuler;
+    long long width;
+    long long height;
+    long long gap; // between a horizontal label and its tick line
+
+    bool inside(const Box &b) const
+    {
+        return b.isEmpty() || (b.left >= 0 && b.top >= 0 && b.right < width && b.bottom < height);
+    }
+    bool outside(const Box &b) const { return !b.meets(Box{0, 0, width - 1, height - 1}); }
+
+    enum class Placed { Cut, AtItsSide, Mirrored };
+    // Moves the cell's corner (x, y) so that `ink`, relative to it, stands whole and clear of
+    // the tick line at `c` (`line`, its pixels). `end`: how far right of x the label ends, its
+    // pen or its ink.
+    Placed place(long long &x, long long &y, const Box &ink, long long end, long long c,
+                 const Box &line) const;
+
+private:
+    // Moves a label that reaches across an edge back inside, where it fits.
+    void fitAcross(long long &x, long long &y, const Box &ink) const;
+};
+
+void LabelPlacer::fitAcross(long long &x, long long &y, const Box &ink) const
+{
+    // Only a label that reaches into the ruler; one wholly beside it stays there.
+    const Box box = ink.shifted(x, y);
+    if (outside(box))
+        return;
+    long long &at = hRuler ? y : x;
+    const long long cross = hRuler ? height : width;
+    const long long first = hRuler ? box.top : box.left;
+    const long long last = hRuler ? box.bottom : box.right;
+    if (last - first >= cross)
+        return;
+    if (last >= cross)
+        at -= last - cross + 1;
+    else if (first < 0)
+        at -= first;
+}
+
+LabelPlacer::Placed LabelPlacer::place(long long &x, long long &y, const Box &ink, long long end,
+                                       long long c, const Box &line) const
+{
+    if (ink.isEmpty())
+        return Placed::AtItsSide;
+    fitAcross(x, y, ink);
+    Box box = ink.shifted(x, y);
+    const bool tickInside = c >= 0 && c < (hRuler ? width : height);
+    // Off its own tick line, to the side where the label stands: after it along a horizontal
+    // ruler; above or below it, by the label's middle, along a vertical one.
+    if (tickInside && box.meets(line)) {
+        if (hRuler)
+            x += c + 1 - box.left;
+        else if (box.top + box.bottom >= 2 * c)
+            y += c + 1 - box.top;
+        else
+            y += c - 1 - box.bottom;
+        fitAcross(x, y, ink);
+        box = ink.shifted(x, y);
+    }
+    if (inside(box))
+        return Placed::AtItsSide;
+    if (tickInside) {
+        // Mirrored across its tick line, as far from it on the other side.
+        long long mx = hRuler ? c - gap + 1 - end : x;
+        long long my = hRuler ? y : y + 2 * c - box.top - box.bottom;
+        fitAcross(mx, my, ink);
+        const Box mirrored = ink.shifted(mx, my);
+        if (inside(mirrored) && !mirrored.meets(line)) {
+            x = mx;
+            y = my;
+            return Placed::Mirrored;
+        }
+    }
+    // One wholly beside the ruler is clipped away whole.
+    return outside(box) ? Placed::AtItsSide : Placed::Cut;
 }
 
 // Room for a few screens' worth of ticks at once; a longer scale grows as it goes.
@@ -109,6 +219,16 @@ QLine ScaleLayout::line(const Tick &tick) const
     return QLine(0, c, clampCoord(length), c);
 }
 
+QRect ScaleLayout::linePixels(const Tick &tick) const
+{
+    const QLine l = line(tick);
+    if (l.p1() == l.p2())
+        return {};
+    // One pixel short toward the end, which LineTo leaves out.
+    const QPoint end(l.x2() - (l.dx() > 0) + (l.dx() < 0), l.y2() - (l.dy() > 0) + (l.dy() < 0));
+    return QRect(l.p1(), end).normalized();
+}
+
 ScaleLayout layoutScale(const Scale &scale, TextMetrics &metrics)
 {
     ScaleLayout layout;
@@ -140,18 +260,13 @@ ScaleLayout layoutScale(const Scale &scale, TextMetrics &metrics)
     const long long leftLabelOverlap =
         zvscreen::scaledLength(LeftLabelOverlap, scale.logicalPixelsPerInch);
 
-    // The far edge a label must not cross: across a vertical ruler always, along a horizontal
-    // one only for a label whose tick stands inside (others are clipped away whole).
-    auto keepInside = [&](long long x, long long tick, long long extent) {
-        if (scale.hRuler && (tick < 0 || tick >= width))
-            return x;
-        return x + extent > width ? width - extent : x;
-    };
+    const LabelPlacer placer{scale.hRuler, width, height, horizontalLabelGap};
 
     const std::size_t expected = expectedTicks(scaleLength, table.step);
     layout.ticks.reserve(expected);
     layout.labels.reserve(expected / std::size_t(table.majorPeriod) + 1);
     const TextBox hundreds = table.hundreds ? metrics.measure(Hundreds) : TextBox{};
+    std::vector<std::size_t> mirrored; // labels placed on the other side of their tick
 
     // Counters in step with the index stand in for its remainders by the periods.
     int minorPhase = 0;
@@ -163,7 +278,7 @@ ScaleLayout layoutScale(const Scale &scale, TextMetrics &metrics)
         const int lengthClass = 1 + (minorPhase == 0) + (middlePhase == 0) + (majorPhase == 0);
         const long long tickLength = lengthClass * lengthUnit;
         const long long c = zvmath::roundSumHalfEven(offsetPx, position);
-        layout.ticks.push_back({clampCoord(c), int(tickLength)});
+        const Tick &tick = layout.ticks.emplace_back(Tick{clampCoord(c), int(tickLength)});
 
         if (majorPhase == 0) {
             long long labelX = 0;
@@ -178,34 +293,41 @@ ScaleLayout layoutScale(const Scale &scale, TextMetrics &metrics)
                 labelY = c + verticalLabelShift;
             }
 
-            Label &label = layout.labels.emplace_back();
+            Label label;
             label.tick = index;
             if (index > 0) {
                 label.text = LabelText(++number);
-                const TextBox box = metrics.measure(label.text.view());
-                // "00" follows at the pen, so the number counts with its advance.
-                const long long extent = table.hundreds
-                                             ? box.advance + static_cast<long long>(hundreds.extent)
-                                             : box.extent;
-                label.anchor =
-                    QPoint(clampCoord(keepInside(labelX, c, extent)), clampCoord(labelY));
-                label.advance = box.advance;
-                label.ink = inkAt(box.ink, label.anchor);
-                if (table.hundreds) {
-                    label.hundreds = true;
-                    label.suffixAnchor =
-                        QPoint(saturatedAdd(label.anchor.x(), box.advance), label.anchor.y());
-                    label.advance += hundreds.advance;
-                    label.ink |= inkAt(hundreds.ink, label.suffixAnchor);
-                }
             } else {
                 // The caption: on a vertical ruler one font height lower than a number.
                 label.text = LabelText(table.caption);
-                const TextBox box = metrics.measure(label.text.view());
-                label.anchor = QPoint(clampCoord(keepInside(labelX, c, box.extent)),
-                                      clampCoord(scale.hRuler ? labelY : labelY - fh));
-                label.advance = box.advance;
-                label.ink = inkAt(box.ink, label.anchor);
+                if (!scale.hRuler)
+                    labelY -= fh;
+            }
+            const TextBox box = metrics.measure(label.text.view());
+            // "00" follows at the pen: the number and it are placed as one.
+            label.hundreds = index > 0 && table.hundreds;
+            Box ink = Box::of(box.ink);
+            long long advance = box.advance;
+            if (label.hundreds) {
+                ink = ink.united(Box::of(hundreds.ink).shifted(box.advance, 0));
+                advance += hundreds.advance;
+            }
+            const long long end = ink.isEmpty() ? advance : std::max(advance, ink.right + 1);
+            const LabelPlacer::Placed placed =
+                placer.place(labelX, labelY, ink, end, c, Box::of(layout.linePixels(tick)));
+            if (placed != LabelPlacer::Placed::Cut) {
+                if (placed == LabelPlacer::Placed::Mirrored)
+                    mirrored.push_back(layout.labels.size());
+                label.anchor = QPoint(clampCoord(labelX), clampCoord(labelY));
+                label.advance = int(std::clamp<long long>(advance, 0, CoordLimit));
+                if (label.hundreds)
+                    label.suffixAnchor =
+                        QPoint(saturatedAdd(label.anchor.x(), box.advance), label.anchor.y());
+                if (!ink.isEmpty())
+                    label.ink = QRect(
+                        QPoint(clampCoord(labelX + ink.left), clampCoord(labelY + ink.top)),
+                        QPoint(clampCoord(labelX + ink.right), clampCoord(labelY + ink.bottom)));
+                layout.labels.push_back(label);
             }
         }
 
@@ -216,6 +338,22 @@ ScaleLayout layoutScale(const Scale &scale, TextMetrics &metrics)
         if (++majorPhase == table.majorPeriod)
             majorPhase = 0;
         position += table.step;
+    }
+
+    // A label moved to the other side of its tick may land on its neighbour, and two numbers
+    // run together read as one wrong number.
+    if (!mirrored.empty()) {
+        std::vector<bool> crowded(layout.labels.size(), false);
+        for (const std::size_t i : mirrored) {
+            const QRect &ink = layout.labels[i].ink;
+            crowded[i] = (i > 0 && ink.intersects(layout.labels[i - 1].ink)) ||
+                         (i + 1 < layout.labels.size() && ink.intersects(layout.labels[i + 1].ink));
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < layout.labels.size(); ++i)
+            if (!crowded[i])
+                layout.labels[kept++] = layout.labels[i];
+        layout.labels.resize(kept);
     }
     return layout;
 }

@@ -60,10 +60,7 @@ std::int32_t offsetInPixels(TOffsetUnits unit, std::int32_t offset, double measu
 struct TextBox
 {
     int advance = 0; // how far TextOut moves the pen
-    // How far right of its x the text reaches: the advance, or its ink and one clear pixel
-    // beyond, whichever is further.
-    int extent = 0;
-    QRect ink; // its glyphs, relative to the top-left corner of its cell
+    QRect ink;       // the pixels of its glyphs, relative to the top-left corner of its cell
 };
 
 // The scale's font, as far as the layout needs it.
@@ -126,17 +123,26 @@ struct ScaleLayout
     bool ticksFromFarEdge = false; // the bottom or right edge; otherwise the top or left one
     int width = 0;
     int height = 0;
-    std::vector<Tick> ticks;   // from index 0 on
-    std::vector<Label> labels; // in drawing order: the caption, then the numbers
+    std::vector<Tick> ticks; // from index 0 on
+    // In drawing order: the caption, then the numbers; one that cannot stand whole is left out.
+    std::vector<Label> labels;
 
     // The tick's line from its edge, as MoveTo and LineTo get it; LineTo leaves out its end.
     QLine line(const Tick &tick) const;
+    // The pixels that line covers, empty for a tick of length 0 (some lie outside the ruler).
+    QRect linePixels(const Tick &tick) const;
 };
 
-// The font's measures come from `metrics`. A label that would run past the far edge across a
-// vertical ruler, or past the end of a horizontal one whose tick lies inside, moves back so
-// that it ends at that edge: a cut number reads as a wrong number. Coordinates are clamped far
-// outside any control, so that none can overflow.
+// The font's measures come from `metrics`. A cut or crossed number reads as a wrong number, so
+// a label stands at its anchor unless its ink would cross an edge of the ruler or its own tick
+// line, and then moves only as far as needed:
+// - across the scale, back inside; one wider than the ruler cannot stand whole;
+// - along it, off its tick line; past an end, it stands mirrored on the other side of its tick
+//   (along a horizontal ruler it then ends the label gap before the line), unless it would
+//   meet its neighbour there.
+// A label that still cannot stand whole is left out, unless it lies wholly outside where it
+// stands, as labels of ticks beyond the ends do: those are clipped away. Coordinates are clamped
+// far outside any control, so that none can overflow.
 ScaleLayout layoutScale(const Scale &scale, TextMetrics &metrics);
 
 } // namespace zvscale

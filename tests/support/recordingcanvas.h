@@ -33,9 +33,8 @@ public:
     void setBrushClear() override;
     void setFont(const TFont &font) override;
     int fontHeight() const override { return m_font.height(); }
-    // As wide as the text, its ink filling the cell the font's height high.
-    int textExtent(QStringView text) override { return m_width(text); }
     int textAdvance(QStringView text) override { return m_width(text); }
+    // As wide as the text, its ink filling the cell the font's height high.
     QRect textInk(QStringView text) override
     {
         return QRect(0, 0, m_width(text), std::abs(m_font.height()));

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/scalefixture.h"
 
-#include <algorithm>
-
 namespace zvtest {
 
 zvscale::TextBox fixedTextBox(QStringView text, int overhang)
@@ -10,8 +8,7 @@ zvscale::TextBox fixedTextBox(QStringView text, int overhang)
     if (text.isEmpty())
         return {};
     const int advance = FixedCharWidth * int(text.size());
-    const QRect ink(1, 3, advance - 2 + overhang, 8);
-    return {advance, std::max(advance, ink.x() + ink.width() + 1), ink};
+    return {advance, QRect(1, 3, advance - 2 + overhang, 8)};
 }
 
 FixedCanvas::FixedCanvas(int fontHeight, int overhang) : m_overhang(overhang)

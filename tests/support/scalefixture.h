@@ -11,7 +11,7 @@
 namespace zvtest {
 
 // 6 pixels a character; the glyphs stand from 1 pixel in, in rows 3 to 10 of the cell. An
-// overhang lets the last glyph reach past the advance, as italics do, and the extent with it.
+// overhang lets the last glyph reach past the advance, as italics do.
 constexpr int FixedCharWidth = 6;
 zvscale::TextBox fixedTextBox(QStringView text, int overhang = 0);
 
@@ -34,7 +34,6 @@ class FixedCanvas : public RecordingCanvas
 {
 public:
     FixedCanvas(int fontHeight, int overhang);
-    int textExtent(QStringView text) override { return fixedTextBox(text, m_overhang).extent; }
     QRect textInk(QStringView text) override { return fixedTextBox(text, m_overhang).ink; }
 
 private:
