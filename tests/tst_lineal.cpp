@@ -420,13 +420,14 @@ void TestLineal::menuEntries()
                                   "Messlinie\tStrg+M",
                                   "Kanten finden\tStrg+E",
                                   "Lupe\tStrg+L",
+                                  "Bildschirm einfrieren\tStrg+B",
                                   "Messwert kopieren\tStrg+Umschalt+C",
                                   "Kalibrieren...\tStrg+K",
                                   "-",
                                   "ueber...\tStrg+U",
                                   "Beenden\tAlt+F4"};
     QCOMPARE(shown, expected);
-    QCOMPARE(m_form->popupMenu()->actions().size(), 22);
+    QCOMPARE(m_form->popupMenu()->actions().size(), 23);
 }
 
 void TestLineal::everyKeyHasOneCommand()

@@ -43,6 +43,11 @@ constexpr CommandRow Commands[] = {
      true},
     {Command::Lupe, nullptr, "Lupe", "Lupe", "ActionLupe", Qt::CTRL | Qt::Key_L, &F::LupeClick,
      "Zeigt die Bildpunkte um den Mauszeiger vergrößert", true},
+    {Command::Einfrieren, nullptr, "Einfrieren", "Bildschirm einfrieren", "ActionEinfrieren",
+     Qt::CTRL | Qt::Key_B, &F::EinfrierenClick,
+     "Zeigt ein Standbild des Bildschirms unter dem Lineal, auf dem Messlinie, Kanten finden und "
+     "Lupe über allen Programmen messen; Strg+B oder Escape beendet es",
+     true},
     {Command::MesswertKopieren, nullptr, "MesswertKopieren", "Messwert kopieren",
      "ActionMesswertKopieren", Qt::CTRL | Qt::SHIFT | Qt::Key_C, &F::MesswertKopierenClick,
      "Kopiert den Messwert der Messlinie, z. B. \"3,47 cm\", oder den Abstand der Kanten", true},
@@ -92,7 +97,7 @@ const KeyRow Keys[] = {
     {Qt::CTRL | Qt::SHIFT | Qt::Key_Down, [](F &f) { f.changeLength(Qt::Vertical, 10); }},
     {Qt::SHIFT | Qt::Key_F10, [](F &f) { f.popupAtCorner(); }},
     {Qt::Key_Menu, [](F &f) { f.popupAtCorner(); }},
-    {Qt::Key_Escape, [](F &f) { f.messlinie()->clearMarker(); }},
+    {Qt::Key_Escape, [](F &f) { f.escapePressed(); }},
 };
 } // namespace
 

@@ -23,6 +23,7 @@ enum class Command : quint8 {
     Messlinie,
     Kanten,
     Lupe,
+    Einfrieren,
     MesswertKopieren,
     Kalibrieren,
     Ueber,

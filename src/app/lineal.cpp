@@ -6,6 +6,7 @@
 #include "dialogs/colordialog.h"
 #include "dialogs/fontdialog.h"
 #include "measure/messlinie.h"
+#include "measure/standbild.h"
 #include "platform/accessible.h"
 #include "platform/actions.h"
 #include "platform/errors.h"

@@ -12,8 +12,10 @@
 #include <functional>
 #include <memory>
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 class QMenu;
 class TAction;
@@ -25,6 +27,7 @@ class TMesslinie;
 class TLengthGrip;
 class TKanten;
 class PixelSource;
+class TStandbild;
 
 // The ruler window: frameless and above other windows by default, filled by the ruler. All of
 // its commands are actions with shortcuts, shown in the ruler's popup menu; the window is
@@ -142,6 +145,20 @@ public:
     // ends the settings' part: true when the file holds this run's values (or there is none).
     bool finishSettings();
 
+    // "Bildschirm einfrieren": a picture of the monitor under the ruler, full-screen on it, on
+    // which the read-out, edge finding and the loupe measure wherever the pointer is. Made when
+    // first used; the frozen state is never stored.
+    void EinfrierenClick();
+    bool frozen() const;
+    TStandbild *standbild() const { return m_standbild.get(); }
+    // Takes the picture of one monitor and hands it, or why there is none, to `done`, at once or
+    // later: through X, or on a Wayland session from the desktop portal. Tests hand in their own.
+    using PictureDone = std::function<void(const QImage &picture, const QString &error)>;
+    using PictureTaker = std::function<void(const QRect &monitor, PictureDone done)>;
+    void setPictureTaker(PictureTaker taker) { m_pictureTaker = std::move(taker); }
+    // Escape: clears the marker, or without one ends the frozen picture.
+    void escapePressed();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -170,6 +187,14 @@ private:
     void watchMonitors();
     QList<QRect> monitorRects() const;
     Qt::Orientation axis() const;
+    std::unique_ptr<PixelSource> makePixelSource();
+    void takePicture(const QRect &monitor);
+    void pictureTaken(quint64 request, const QRect &monitor, const QImage &picture,
+                      const QString &error);
+    void freeze(const QImage &picture, const QRect &monitor);
+    void unfreeze();
+    void setOwnWindowsHidden(bool hidden);
+    void pixelSourceChanged();
     // A length given in pixels at 96 pixels per inch, at the desktop's resolution.
     int scaled(int length96) const { return zvscreen::scaledLength(length96, m_pixelsPerInch); }
 
@@ -206,4 +231,9 @@ private:
         bool lupeWanted = false;
         int factor = 0;
     } m_pixelSettings;
+    enum class Freeze : quint8 { Off, Taking, On } m_freeze = Freeze::Off;
+    quint64 m_freezeRequest = 0;
+    PictureTaker m_pictureTaker;
+    std::unique_ptr<TStandbild> m_standbild;
+    std::vector<QPointer<QWidget>> m_hiddenForPicture;
 };

@@ -5,8 +5,8 @@
 
 #include "measure/edgefinder.h"
 #include "measure/messlinie.h"
-#include "measure/x11pixelsource.h"
 #include "platform/actions.h"
+#include "platform/session.h"
 #include "settings/formsettings.h"
 #include "settings/inifilestore.h"
 #include "settings/settingsschema.h"
@@ -16,11 +16,9 @@
 TKanten *TFormLineal::makeKanten()
 {
     if (!m_kanten) {
-        PixelSourceFactory factory = m_pixelSourceFactory;
-        if (!factory)
-            factory = [] { return std::unique_ptr<PixelSource>(X11PixelSource::create()); };
         // Goes with the ruler, after the read-out it draws on.
-        m_kanten = new TKanten(zvXYRul1, m_messlinie, std::move(factory), zvXYRul1);
+        m_kanten = new TKanten(
+            zvXYRul1, m_messlinie, [this] { return makePixelSource(); }, zvXYRul1);
         if (m_pixelSettings.tolerance > 0)
             m_kanten->setTolerance(m_pixelSettings.tolerance);
         if (m_pixelSettings.factor > 0)
@@ -48,7 +46,8 @@ void TFormLineal::applyStoredPixelTools()
 
 void TFormLineal::updatePixelCommands()
 {
-    m_pixelsUnreadable = m_pixelSourceFactory ? QString() : zvpixels::screenUnreadableReason();
+    m_pixelsUnreadable =
+        m_pixelSourceFactory || frozen() ? QString() : zvpixels::screenUnreadableReason();
     const bool usable = m_pixelsUnreadable.isEmpty();
     for (const Command c : {Command::Kanten, Command::Lupe}) {
         action(c)->setEnabled(usable);
@@ -59,6 +58,16 @@ void TFormLineal::updatePixelCommands()
         entry->setStatusTip(tip);
         entry->setWhatsThis(tip);
         entry->setToolTip(tip);
+    }
+    // Over windows of other programs X does not see the pointer on a Wayland desktop.
+    if (zvsession::waylandSession()) {
+        QAction *messlinie = item(Command::Messlinie)->menuAction();
+        const QString tip = QString::fromUtf8(commandRow(Command::Messlinie).description) +
+                            QStringLiteral(". Unter Wayland folgt sie dem Mauszeiger über anderen "
+                                           "Programmen nur auf dem eingefrorenen Bildschirm "
+                                           "(Bildschirm einfrieren, Strg+B)");
+        messlinie->setStatusTip(tip);
+        messlinie->setWhatsThis(tip);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "measure/edgefinder.h"
 
 #include "measure/loupewindow.h"
+#include "measure/standbild.h"
 #include "platform/screen.h"
 #include "ruler/zvxyrul.h"
 
@@ -21,7 +22,8 @@ std::vector<QRect> ownWindows()
 {
     std::vector<QRect> own;
     for (const QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->isVisible())
+        // The frozen picture is the screen's content, not a window over it.
+        if (w->isVisible() && !qobject_cast<const TStandbild *>(w))
             own.push_back(w->frameGeometry());
     }
     return own;
@@ -129,6 +131,15 @@ PixelSource *TKanten::source()
             m_source = m_factory();
     }
     return m_source.get();
+}
+
+void TKanten::resetSource()
+{
+    m_source.reset();
+    m_sourceMade = false;
+    m_lastKey.reset();
+    if (m_messlinie)
+        m_messlinie->update();
 }
 
 void TKanten::look(QPoint global)

@@ -43,6 +43,9 @@ public:
     int loupeFactor() const { return m_factor; }
     void setLoupeFactor(int factor);
 
+    // The pixels are to come from the factory anew: the screen became a picture, or live again.
+    void resetSource();
+
     // The monitors' rectangles; tests replace them.
     using Monitors = std::function<std::vector<QRect>()>;
     void setMonitors(Monitors monitors) { m_monitors = std::move(monitors); }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/pixelsource.h"
 
+#include "platform/session.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -31,9 +33,10 @@ namespace zvpixels {
 QString screenUnreadableReason()
 {
     // XWayland sees only the windows of X programs: every other pixel reads black.
-    if (qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (zvsession::waylandSession())
         return QStringLiteral("Unter Wayland kann das Lineal die Bildpunkte anderer Programme "
-                              "nicht lesen");
+                              "nur auf dem eingefrorenen Bildschirm lesen (Bildschirm einfrieren, "
+                              "Strg+B)");
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return QStringLiteral("Die Bildpunkte des Bildschirms können hier nicht gelesen werden");
     return QString();

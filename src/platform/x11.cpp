@@ -69,6 +69,21 @@ std::optional<QMargins> frameExtents(WId window)
     }
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
+
+void setTransientFor(WId window, WId parent)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    if (parent) {
+        const auto p = xcb_window_t(parent);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window),
+                            XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &p);
+    } else {
+        xcb_delete_property(c, xcb_window_t(window), XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(c);
+}
 #else
 bool windowManagerRunning()
 {
@@ -79,6 +94,9 @@ std::optional<QMargins> frameExtents(WId)
 {
     return std::nullopt;
 }
+
+void setTransientFor(WId, WId)
+{}
 #endif
 
 } // namespace zvx11

@@ -17,4 +17,8 @@ bool windowManagerRunning();
 // (_NET_FRAME_EXTENTS); none where it reports nothing.
 std::optional<QMargins> frameExtents(WId window);
 
+// Asks the window manager to keep a window above another one, as it keeps a dialog above its
+// main window (WM_TRANSIENT_FOR); no parent ends it. Works on a window already shown.
+void setTransientFor(WId window, WId parent);
+
 } // namespace zvx11

@@ -72,9 +72,9 @@ class CommandsTest(unittest.TestCase):
                 separators += 1
             in_text, in_separator = bool(dark), ruled
         # The twelve commands and "Beenden", and the group beyond them: a separator,
-        # "Messlinie", "Kanten finden", "Lupe", "Messwert kopieren" (grey while the read-out is
-        # off, so not dark text) and "Kalibrieren...".
-        self.assertEqual((texts, separators), (16, 4))
+        # "Messlinie", "Kanten finden", "Lupe", "Bildschirm einfrieren", "Messwert kopieren" (grey
+        # while the read-out is off, so not dark text) and "Kalibrieren...".
+        self.assertEqual((texts, separators), (17, 4))
 
     def check_units(self, ppi, cases):
         ruler = self.start(ppi)

@@ -6,6 +6,8 @@
 //   gradient,X,Y,W,H,FROM,TO              (across, left to right)
 //   shadow,X,Y,W,H,COLOUR,OFFSET,SIGMA,DEPTH  (a rectangle over a soft drop shadow)
 // The window's title is "Szene". `zv_e2e_scene --clipboard` prints the clipboard's text.
+// Before the arguments, `--fullscreen` shows the window full-screen (where the display server
+// places windows itself) and `--write FILE` writes the picture to FILE instead of showing it.
 #include <cmath>
 #include <cstdio>
 #include <QApplication>
@@ -90,10 +92,23 @@ int main(int argc, char **argv)
 {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--clipboard")) {
         std::fputs(QGuiApplication::clipboard()->text().toUtf8().constData(), stdout);
         return 0;
+    }
+    bool fullScreen = false;
+    QString writeTo;
+    while (args.value(0).startsWith(QLatin1String("--"))) {
+        if (args.value(0) == QLatin1String("--fullscreen")) {
+            fullScreen = true;
+            args.removeFirst();
+        } else if (args.value(0) == QLatin1String("--write")) {
+            writeTo = args.value(1);
+            args.remove(0, 2);
+        } else {
+            return 2;
+        }
     }
     if (args.size() < 5)
         return 2;
@@ -101,8 +116,13 @@ int main(int argc, char **argv)
     image.fill(colour(args[4]));
     for (const QString &shape : args.mid(5))
         draw(image, shape.split(u','));
+    if (!writeTo.isEmpty())
+        return image.save(writeTo) ? 0 : 1;
     Scene scene(image);
     scene.setGeometry(args[0].toInt(), args[1].toInt(), image.width(), image.height());
-    scene.show();
+    if (fullScreen)
+        scene.showFullScreen();
+    else
+        scene.show();
     return app.exec();
 }

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "measure/standbild.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+TStandbild::TStandbild()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+{
+    setObjectName(QStringLiteral("Standbild"));
+    setWindowTitle(QStringLiteral("Bildschirm eingefroren"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    setAccessibleName(QStringLiteral("Eingefrorener Bildschirm"));
+    setAccessibleDescription(QStringLiteral("Ein Bild des Bildschirms, auf dem das Lineal misst; "
+                                            "Strg+B oder Escape beendet es"));
+}
+
+void TStandbild::showPicture(const QImage &picture, const QRect &monitor)
+{
+    m_picture = picture;
+    m_monitor = monitor;
+    setGeometry(monitor);
+    // A window manager puts a full-screen window over panels and docks, on its own monitor.
+    setWindowState(Qt::WindowFullScreen);
+    show();
+    update();
+}
+
+void TStandbild::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+    painter.drawImage(QPoint(0, 0), m_picture);
+}
+
+void TStandbild::mouseMoveEvent(QMouseEvent *event)
+{
+    Q_EMIT pointerMoved(event->globalPosition().toPoint());
+}
+
+void TStandbild::mousePressEvent(QMouseEvent *event)
+{
+    Q_EMIT pressed(event->button(), event->modifiers(), event->globalPosition().toPoint());
+}
+
+void TStandbild::wheelEvent(QWheelEvent *event)
+{
+    Q_EMIT wheelTurned(event->angleDelta(), event->modifiers(), event->globalPosition().toPoint());
+}

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+// A window over one whole monitor that shows a picture of it taken a moment ago. Over it every
+// pointer event on that monitor reaches the program, whatever other program the picture shows:
+// on a Wayland desktop the only way to follow the pointer there. It takes no keyboard focus, so
+// the ruler keeps its keys.
+class TStandbild : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TStandbild();
+
+    // Covers the monitor (device pixels of the desktop) with the picture, one pixel for one.
+    void showPicture(const QImage &picture, const QRect &monitor);
+    const QImage &picture() const { return m_picture; }
+    QRect monitor() const { return m_monitor; }
+
+Q_SIGNALS:
+    void pointerMoved(QPoint global);
+    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global);
+    void wheelTurned(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPoint global);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    QImage m_picture;
+    QRect m_monitor;
+};

@@ -1,0 +1,401 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/lineal.h"
+#include "fasttempdir.h"
+#include "formlookup.h"
+#include "measure/edgefinder.h"
+#include "measure/freezepicture.h"
+#include "measure/loupewindow.h"
+#include "measure/messlinie.h"
+#include "measure/portalscreenshot.h"
+#include "measure/standbild.h"
+#include "platform/actions.h"
+#include "platform/session.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+
+// "Bildschirm einfrieren": where a picture of the desktop lies for a monitor, and the ruler
+// window measuring on the frozen picture of its monitor (offscreen, one 800 x 800 monitor).
+class TestStandbild : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void monitorInPicture_data();
+    void monitorInPicture();
+    void monitorPictureIsInDevicePixels();
+    void waylandSession_data();
+    void waylandSession();
+
+    void nothingIsMadeUntilFirstUse();
+    void freezesTheRulersMonitorWithTheRulerHidden();
+    void readsAndFindsEdgesOnThePicture();
+    void markerMenuAndWheelOnThePicture();
+    void escapeClearsTheMarkerThenLeaves();
+    void failureIsReportedOnceAndFreezesNothing();
+    void waylandOffersEdgesAndLoupeOnlyOnThePicture();
+    void frozenStateIsNotStored();
+
+private:
+    void showAt(QPoint corner);
+    void freeze();
+    static QImage scene();
+
+    TFormLineal *m_form = nullptr;
+    QPoint m_pointer;
+    QList<QRect> m_asked;
+    QList<bool> m_rulerShownWhenTaken;
+};
+
+namespace {
+const QRgb Background = qRgb(240, 240, 240);
+// Below a horizontal ruler at (100, 100), in the picture only: the screen has no such thing.
+const QRect Shape(437, 300, 137, 60);
+const QRect Offscreen(0, 0, 800, 800);
+} // namespace
+
+QImage TestStandbild::scene()
+{
+    QImage image(800, 800, QImage::Format_ARGB32);
+    image.fill(Background);
+    QPainter(&image).fillRect(Shape, QColor(48, 96, 192));
+    return image;
+}
+
+void TestStandbild::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", QDir::tempPath().toUtf8() + "/zvruler-tst-standbild-config");
+}
+
+void TestStandbild::init()
+{
+    m_asked.clear();
+    m_rulerShownWhenTaken.clear();
+    m_form = new TFormLineal(96);
+    m_form->messlinie()->setPointerSource([this] { return m_pointer; });
+    m_form->setPictureTaker([this](const QRect &monitor, const TFormLineal::PictureDone &done) {
+        m_asked.append(monitor);
+        m_rulerShownWhenTaken.append(m_form->isVisible());
+        done(scene(), QString());
+    });
+}
+
+void TestStandbild::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+}
+
+void TestStandbild::showAt(QPoint corner)
+{
+    m_form->show();
+    m_form->move(corner);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void TestStandbild::freeze()
+{
+    QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
+    QTRY_VERIFY(m_form->frozen());
+}
+
+void TestStandbild::monitorInPicture_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("desktop");
+    QTest::addColumn<QRect>("monitor");
+    QTest::addColumn<QRect>("expected");
+    const QRect one(0, 0, 1920, 1080);
+    const QRect two(0, 0, 3840, 1080);
+    const QRect right(1920, 0, 1920, 1080);
+    QTest::newRow("one monitor, pixel for pixel") << QSize(1920, 1080) << one << one << one;
+    QTest::newRow("one monitor scaled 200 %: twice the pixels")
+        << QSize(3840, 2160) << one << one << QRect(0, 0, 3840, 2160);
+    QTest::newRow("right of two monitors") << QSize(3840, 1080) << two << right << right;
+    QTest::newRow("right of two, scaled 125 %")
+        << QSize(4800, 1350) << two << right << QRect(2400, 0, 2400, 1350);
+    QTest::newRow("a monitor left of the desktop's origin")
+        << QSize(3840, 1080) << QRect(-1920, 0, 3840, 1080) << QRect(-1920, 0, 1920, 1080) << one;
+    QTest::newRow("the monitor right of the origin, the other left of it")
+        << QSize(3840, 1080) << QRect(-1920, 0, 3840, 1080) << one << right;
+    QTest::newRow("monitors of different heights: the lower one")
+        << QSize(3840, 1440) << QRect(0, 0, 3840, 1440) << one << one;
+    QTest::newRow("a picture of that monitor alone") << QSize(1920, 1080) << two << right << one;
+    QTest::newRow("no picture") << QSize() << one << one << QRect();
+}
+
+void TestStandbild::monitorInPicture()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QRect, desktop);
+    QFETCH(QRect, monitor);
+    QTEST(zvfreeze::monitorInPicture(picture, desktop, monitor), "expected");
+}
+
+void TestStandbild::monitorPictureIsInDevicePixels()
+{
+    // Two monitors scaled 200 %: the right one's blue square at (10, 20), 4 device pixels wide.
+    QImage desktop(2 * 2 * 100, 2 * 50, QImage::Format_RGB32);
+    desktop.fill(Qt::white);
+    QPainter(&desktop).fillRect(QRect(2 * (100 + 10), 2 * 20, 2 * 4, 2 * 4), Qt::blue);
+    const QImage right =
+        zvfreeze::monitorPicture(desktop, QRect(0, 0, 200, 50), QRect(100, 0, 100, 50));
+    QCOMPARE(right.size(), QSize(100, 50));
+    QCOMPARE(right.pixel(10, 20), qRgb(0, 0, 255));
+    QCOMPARE(right.pixel(13, 23), qRgb(0, 0, 255));
+    QCOMPARE(right.pixel(9, 20), qRgb(255, 255, 255));
+    QCOMPARE(right.pixel(14, 20), qRgb(255, 255, 255));
+    QVERIFY(
+        zvfreeze::monitorPicture(QImage(), QRect(0, 0, 200, 50), QRect(100, 0, 100, 50)).isNull());
+}
+
+void TestStandbild::waylandSession_data()
+{
+    QTest::addColumn<QByteArray>("sessionType");
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<QStringList>("screens");
+    QTest::addColumn<bool>("wayland");
+    QTest::newRow("X11 session") << QByteArray("x11") << QByteArray() << QStringList{"DP-1"}
+                                 << false;
+    QTest::newRow("nothing said, monitors of X")
+        << QByteArray() << QByteArray() << QStringList{"HDMI-1", "eDP-1"} << false;
+    QTest::newRow("session type wayland")
+        << QByteArray("wayland") << QByteArray() << QStringList{"DP-1"} << true;
+    QTest::newRow("a Wayland display")
+        << QByteArray("tty") << QByteArray("wayland-0") << QStringList() << true;
+    QTest::newRow("XWayland's monitors, no environment")
+        << QByteArray() << QByteArray() << QStringList{"XWAYLAND0", "XWAYLAND1"} << true;
+}
+
+void TestStandbild::waylandSession()
+{
+    QFETCH(QByteArray, sessionType);
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(QStringList, screens);
+    QTEST(zvsession::isWayland(sessionType, waylandDisplay, screens), "wayland");
+}
+
+void TestStandbild::nothingIsMadeUntilFirstUse()
+{
+    showAt(QPoint(100, 100));
+    QVERIFY(!m_form->standbild());
+    QVERIFY(!m_form->frozen());
+    QVERIFY(!m_form->findChild<PortalScreenshot *>());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<TStandbild *>(w));
+    QVERIFY(m_asked.isEmpty());
+    TAction *einfrieren = zvtest::action(*m_form, "ActionEinfrieren");
+    QVERIFY(einfrieren);
+    QVERIFY(!einfrieren->checked());
+}
+
+void TestStandbild::freezesTheRulersMonitorWithTheRulerHidden()
+{
+    showAt(QPoint(100, 100));
+    freeze();
+    QCOMPARE(m_asked, QList<QRect>({Offscreen}));
+    // Taken with the ruler off the screen, shown with the ruler back on it.
+    QCOMPARE(m_rulerShownWhenTaken, QList<bool>({false}));
+    QVERIFY(m_form->isVisible());
+    TStandbild *standbild = m_form->standbild();
+    QVERIFY(standbild && standbild->isVisible());
+    QCOMPARE(standbild->geometry(), Offscreen);
+    QCOMPARE(standbild->picture(), scene());
+    QCOMPARE(standbild->grab().toImage().convertToFormat(QImage::Format_ARGB32).pixel(500, 330),
+             qRgb(48, 96, 192));
+    QVERIFY(zvtest::action(*m_form, "ActionEinfrieren")->checked());
+    QVERIFY(zvtest::item(*m_form, "Einfrieren")->checked());
+    // Ctrl+B again: the live screen, and the picture's memory is gone.
+    QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!m_form->frozen());
+    QVERIFY(!m_form->standbild());
+    QVERIFY(!zvtest::item(*m_form, "Einfrieren")->checked());
+    QCOMPARE(m_asked.size(), 1);
+}
+
+void TestStandbild::readsAndFindsEdgesOnThePicture()
+{
+    showAt(QPoint(100, 100));
+    freeze();
+    m_form->MesslinieClick();
+    // The pointer over the picture: every move there reaches the read-out.
+    m_pointer = QPoint(500, 330);
+    QTest::mouseMove(m_form->standbild(), m_pointer);
+    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("400 pix"));
+    // Edge finding reads the picture, which only the frozen screen shows; the picture's window
+    // is the content, not one of the program's windows.
+    QVERIFY(zvtest::action(*m_form, "ActionKanten")->checked() == false);
+    QTest::keyClick(m_form, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(zvtest::item(*m_form, "Kanten")->checked());
+    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
+    QCOMPARE(m_form->messlinie()->overlay()->picture().edges, (std::vector<int>{337, 474}));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("137 pix"));
+    // The loupe shows the picture's pixels.
+    QTest::keyClick(m_form, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(zvtest::item(*m_form, "Lupe")->checked());
+    QTRY_VERIFY(m_form->kanten()->loupe() && m_form->kanten()->loupe()->isVisible());
+}
+
+void TestStandbild::markerMenuAndWheelOnThePicture()
+{
+    showAt(QPoint(100, 100));
+    freeze();
+    m_form->KantenClick();
+    TStandbild *standbild = m_form->standbild();
+    // Shift+click on the picture: the marker on the shape's nearest edge, 337 on the scale.
+    m_pointer = QPoint(440, 330);
+    QTest::mouseClick(standbild, Qt::LeftButton, Qt::ShiftModifier, m_pointer);
+    QCOMPARE(m_form->messlinie()->marker(), std::optional<int>(337));
+    m_pointer = QPoint(600, 330);
+    m_form->messlinie()->update();
+    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("+137 pix"));
+    // The wheel over the picture turns the tolerance, as over the ruler.
+    const int tolerance = m_form->kanten()->tolerance();
+    QWheelEvent wheel(QPointF(600, 330), QPointF(600, 330), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(standbild, &wheel);
+    QCOMPARE(m_form->kanten()->tolerance(), tolerance + 2);
+    // The right button opens the menu, where the entry ends the frozen picture.
+    QTest::mouseClick(standbild, Qt::RightButton, Qt::NoModifier, QPoint(600, 500));
+    QTRY_VERIFY(m_form->popupMenu()->isVisible());
+    m_form->popupMenu()->hide();
+}
+
+void TestStandbild::escapeClearsTheMarkerThenLeaves()
+{
+    showAt(QPoint(100, 100));
+    freeze();
+    m_form->MesslinieClick();
+    m_pointer = QPoint(300, 330);
+    QTest::mouseClick(m_form->standbild(), Qt::LeftButton, Qt::ShiftModifier, m_pointer);
+    QCOMPARE(m_form->messlinie()->marker(), std::optional<int>(200));
+    QTest::keyClick(m_form, Qt::Key_Escape);
+    QVERIFY(!m_form->messlinie()->marker());
+    QVERIFY(m_form->frozen());
+    QTest::keyClick(m_form, Qt::Key_Escape);
+    QVERIFY(!m_form->frozen());
+    QVERIFY(!m_form->standbild());
+    QVERIFY(!zvtest::action(*m_form, "ActionEinfrieren")->checked());
+    // Not frozen, Escape does nothing more.
+    QTest::keyClick(m_form, Qt::Key_Escape);
+    QVERIFY(m_form->isVisible());
+    QVERIFY(m_form->messlinie()->active());
+}
+
+void TestStandbild::failureIsReportedOnceAndFreezesNothing()
+{
+    zvtest::ErrorRecorder errors;
+    TFormLineal::PictureDone pending;
+    m_form->setPictureTaker([&](const QRect &monitor, TFormLineal::PictureDone done) {
+        m_asked.append(monitor);
+        pending = std::move(done);
+    });
+    showAt(QPoint(100, 100));
+    QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
+    QTRY_COMPARE(m_asked.size(), 1);
+    QVERIFY(!m_form->isVisible());
+    // Asked again while the picture is being taken: still one request.
+    m_form->EinfrierenClick();
+    QTest::qWait(300);
+    QCOMPARE(m_asked.size(), 1);
+    const QString message = PortalScreenshot::message(PortalScreenshot::Failure::Refused);
+    pending(QImage(), message);
+    QCOMPARE(errors.messages(), QStringList{message});
+    QVERIFY(m_form->isVisible());
+    QVERIFY(!m_form->frozen());
+    QVERIFY(!m_form->standbild());
+    QVERIFY(!zvtest::action(*m_form, "ActionEinfrieren")->checked());
+    // A late second answer changes nothing.
+    pending(scene(), QString());
+    QVERIFY(!m_form->frozen());
+    QCOMPARE(errors.messages().size(), 1);
+}
+
+void TestStandbild::waylandOffersEdgesAndLoupeOnlyOnThePicture()
+{
+    const auto messlinieTip = [](const TFormLineal &form) {
+        return zvtest::item(form, "Messlinie")->menuAction()->statusTip();
+    };
+    QVERIFY(!messlinieTip(*m_form).contains(QStringLiteral("Wayland")));
+
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    TFormLineal form(96);
+    qunsetenv("WAYLAND_DISPLAY");
+    form.messlinie()->setPointerSource([this] { return m_pointer; });
+    form.setPictureTaker(
+        [](const QRect &, const TFormLineal::PictureDone &done) { done(scene(), QString()); });
+    form.show();
+    form.move(100, 100);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // The read-out's tip says where it cannot follow the pointer.
+    QVERIFY2(messlinieTip(form).contains(QStringLiteral("nur auf dem eingefrorenen Bildschirm")),
+             qPrintable(messlinieTip(form)));
+    QAction *kanten = zvtest::item(form, "Kanten")->menuAction();
+    QVERIFY(!kanten->isEnabled());
+    QVERIFY2(kanten->statusTip().contains(QStringLiteral("Strg+B")),
+             qPrintable(kanten->statusTip()));
+
+    QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier);
+    QTRY_VERIFY(form.frozen());
+    QVERIFY(kanten->isEnabled());
+    m_pointer = QPoint(500, 330);
+    QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(form.messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
+
+    // Live again: neither is offered, and nothing is read.
+    QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!form.frozen());
+    QVERIFY(!kanten->isEnabled());
+    QVERIFY(!zvtest::item(form, "Kanten")->checked());
+    QVERIFY(form.messlinie()->overlay()->picture().edges.empty());
+    QCOMPARE(form.messlinie()->overlay()->picture().text, QStringLiteral("400 pix"));
+    // The next picture brings edge finding back.
+    QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier);
+    QTRY_VERIFY(form.frozen());
+    QVERIFY(zvtest::item(form, "Kanten")->checked());
+    QCOMPARE(form.messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
+}
+
+void TestStandbild::frozenStateIsNotStored()
+{
+    const auto dir = zvtest::fastTemporaryDir();
+    const QString path = dir->filePath("zvruler.ini");
+    const auto taker = [](const QRect &, const TFormLineal::PictureDone &done) {
+        done(scene(), QString());
+    };
+    {
+        TFormLineal form(96, nullptr, path);
+        form.setPictureTaker(taker);
+        form.show();
+        form.EinfrierenClick();
+        QTRY_VERIFY(form.frozen());
+        form.close();
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY2(!text.contains(QStringLiteral("Einfrieren"), Qt::CaseInsensitive) &&
+                 !text.contains(QStringLiteral("Standbild"), Qt::CaseInsensitive),
+             qPrintable(text));
+    TFormLineal again(96, nullptr, path);
+    again.show();
+    QVERIFY(!again.frozen());
+    QVERIFY(!again.standbild());
+}
+
+ZV_TEST_MAIN(TestStandbild)
+#include "tst_standbild.moc"
