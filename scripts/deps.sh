@@ -10,6 +10,7 @@ packages=(
     libbenchmark-dev
     clang libclang-rt-14-dev clang-format
     xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick
+    dbus-daemon dbus-bin mutter xwayland qt6-wayland
     fonts-liberation python3
     desktop-file-utils appstream dpkg-dev file man-db lintian librsvg2-bin
 )

@@ -312,7 +312,8 @@ void TFormLineal::VordergrundClick()
 {
     TAction *vordergrund = action(Command::Vordergrund);
     vordergrund->setChecked(!vordergrund->checked());
-    m_outer.setStayOnTop(vordergrund->checked());
+    // Over a frozen picture the ruler stays above it all the same.
+    m_outer.setStayOnTop(vordergrund->checked() || frozen());
 }
 
 void TFormLineal::TitelClick()

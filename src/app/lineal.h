@@ -194,6 +194,7 @@ private:
     void freeze(const QImage &picture, const QRect &monitor);
     void unfreeze();
     void setOwnWindowsHidden(bool hidden);
+    void keepAbovePicture(bool above);
     void pixelSourceChanged();
     // A length given in pixels at 96 pixels per inch, at the desktop's resolution.
     int scaled(int length96) const { return zvscreen::scaledLength(length96, m_pixelsPerInch); }

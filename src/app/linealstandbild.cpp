@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -146,8 +147,16 @@ void TFormLineal::freeze(const QImage &picture, const QRect &monitor)
                                       modifiers, Qt::NoScrollPhase, false);
                     QCoreApplication::sendEvent(zvXYRul1, &wheel);
                 });
+        // The keys without a menu entry work over the picture as over the ruler; the commands'
+        // keys work in every window of the program.
+        for (const KeyRow &row : keyTable()) {
+            auto *shortcut = new QShortcut(QKeySequence(row.key), m_standbild.get());
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this,
+                    [this, run = row.run] { runReporting([this, run] { run(*this); }); });
+        }
         // The monitor may go while its picture is shown.
-        connect(qApp, &QGuiApplication::screenRemoved, this, [this] {
+        connect(qApp, &QGuiApplication::screenRemoved, m_standbild.get(), [this] {
             if (frozen() &&
                 monitorAt(m_standbild->monitor().center(), *this) != m_standbild->monitor())
                 unfreeze();
@@ -155,21 +164,27 @@ void TFormLineal::freeze(const QImage &picture, const QRect &monitor)
     }
     m_freeze = Freeze::On;
     m_standbild->showPicture(picture, monitor);
+    // A window that takes the focus comes up on top of the one that had it, also where that is
+    // a full-screen window of another program.
+    m_standbild->activateWindow();
     action(Command::Einfrieren)->setChecked(true);
     pixelSourceChanged();
-    // Shown after the picture, so the ruler comes up above it; where the window manager would
-    // still put the picture on top, the ruler asks to be kept above it as a dialog is.
-    for (const QPointer<QWidget> &w : m_hiddenForPicture) {
-        if (w && w->windowHandle() && m_standbild->windowHandle())
-            w->windowHandle()->setTransientParent(m_standbild->windowHandle());
-    }
+    // Shown after the picture, so the ruler comes up above it. The picture lies above other
+    // windows; the ruler lies in that layer too while it is shown, whatever "Vordergrund" says,
+    // and asks to be kept above the picture as a dialog is kept above its window, also while
+    // the picture has the focus.
     setOwnWindowsHidden(false);
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != m_standbild.get() && w->isVisible() && w->windowHandle() &&
-            w->windowHandle()->transientParent() == m_standbild->windowHandle())
-            zvx11::setTransientFor(w->winId(), m_standbild->winId());
-    }
+    m_outer.setStayOnTop(true);
+    keepAbovePicture(true);
     activateWindow();
+    // A compositor may map the picture below a full-screen window of another program that had
+    // the focus meanwhile (mutter does, now and then). It restacks a window on request while a
+    // window of the same program is active: once the ruler is, the picture goes on top again,
+    // and the ruler above it.
+    zvx11::onNextFocusIn(m_standbild.get(), [this] {
+        m_standbild->raise();
+        raise();
+    });
     m_messlinie->update();
 }
 
@@ -178,14 +193,9 @@ void TFormLineal::unfreeze()
     if (m_freeze != Freeze::On)
         return;
     m_freeze = Freeze::Off;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        QWindow *handle = w->windowHandle();
-        if (handle && m_standbild && handle->transientParent() == m_standbild->windowHandle()) {
-            handle->setTransientParent(nullptr);
-            zvx11::setTransientFor(w->winId(), 0);
-        }
-    }
+    keepAbovePicture(false);
     action(Command::Einfrieren)->setChecked(false);
+    m_outer.setStayOnTop(action(Command::Vordergrund)->checked());
     // The picture's memory goes with its window.
     m_standbild.reset();
     updatePixelCommands();
@@ -198,6 +208,20 @@ void TFormLineal::unfreeze()
     }
     pixelSourceChanged();
     m_messlinie->update();
+}
+
+void TFormLineal::keepAbovePicture(bool above)
+{
+    // The window system's own property on the windows as they are now: Qt drops it when it
+    // re-creates a window. It does so when a window whose stay-on-top changed is shown again,
+    // and QWidget::winId() then still names the old one: the QWindow's is current.
+    QWindow *picture = m_standbild ? m_standbild->windowHandle() : nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != m_standbild.get() && w->isVisible() && w->windowHandle() &&
+            w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            zvx11::setTransientFor(w->windowHandle()->winId(),
+                                   above && picture ? picture->winId() : 0);
+    }
 }
 
 void TFormLineal::escapePressed()

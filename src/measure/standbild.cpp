@@ -5,12 +5,10 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-TStandbild::TStandbild()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+TStandbild::TStandbild() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Standbild"));
     setWindowTitle(QStringLiteral("Bildschirm eingefroren"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);

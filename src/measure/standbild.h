@@ -7,8 +7,7 @@
 
 // A window over one whole monitor that shows a picture of it taken a moment ago. Over it every
 // pointer event on that monitor reaches the program, whatever other program the picture shows:
-// on a Wayland desktop the only way to follow the pointer there. It takes no keyboard focus, so
-// the ruler keeps its keys.
+// on a Wayland desktop the only way to follow the pointer there.
 class TStandbild : public QWidget
 {
     Q_OBJECT

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QObject>
 
 #if QT_CONFIG(xcb)
 #include <QtGui/qguiapplication_platform.h>
@@ -84,6 +86,46 @@ void setTransientFor(WId window, WId parent)
     }
     xcb_flush(c);
 }
+
+namespace {
+class FocusInWatch : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    FocusInWatch(QObject *owner, std::function<void()> run) : QObject(owner), m_run(std::move(run))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~FocusInWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (!m_run || type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+        // Focus that only follows the pointer, or a grab's, is not the program made active.
+        if (focus->detail > XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL ||
+            focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
+            return false;
+        const std::function<void()> run = std::move(m_run);
+        m_run = nullptr;
+        deleteLater();
+        run();
+        return false;
+    }
+
+private:
+    std::function<void()> m_run;
+};
+} // namespace
+
+void onNextFocusIn(QObject *owner, std::function<void()> run)
+{
+    if (connection())
+        new FocusInWatch(owner, std::move(run));
+}
 #else
 bool windowManagerRunning()
 {
@@ -96,6 +138,9 @@ std::optional<QMargins> frameExtents(WId)
 }
 
 void setTransientFor(WId, WId)
+{}
+
+void onNextFocusIn(QObject *, std::function<void()>)
 {}
 #endif
 

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <QMargins>
 #include <qwindowdefs.h>
+
+class QObject;
 
 // What the X server tells beyond Qt's own view of it. Every answer is "no" on any other
 // platform (offscreen tests, Wayland itself).
@@ -20,5 +23,9 @@ std::optional<QMargins> frameExtents(WId window);
 // Asks the window manager to keep a window above another one, as it keeps a dialog above its
 // main window (WM_TRANSIENT_FOR); no parent ends it. Works on a window already shown.
 void setTransientFor(WId window, WId parent);
+
+// Runs `run` once, when the X server next gives the keyboard focus to a window of the program:
+// the window manager has made the program active then. Nothing runs once `owner` is gone.
+void onNextFocusIn(QObject *owner, std::function<void()> run);
 
 } // namespace zvx11

@@ -81,10 +81,20 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).drawImage(0, 0, m_image); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).drawImage(0, 0, m_image);
+        // Where nothing else tells that the window is on the screen (a Wayland display).
+        if (!m_shown) {
+            m_shown = true;
+            std::puts("shown");
+            std::fflush(stdout);
+        }
+    }
 
 private:
     QImage m_image;
+    bool m_shown = false;
 };
 } // namespace
 
