@@ -232,6 +232,26 @@ class Ruler:
     def click(self, x, y, button=1):
         _run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button)], self.env)
 
+    def copied_reading(self, clipboard_reader, env=None, what="reading"):
+        """Copies the read-out's reading until two copies in a row agree, that is once the
+        read-out has settled on the pointer, and returns it. clipboard_reader prints the
+        clipboard when given --clipboard."""
+        last = [None]
+
+        def settled():
+            self.key("ctrl+shift+c")
+            now = _run([clipboard_reader, "--clipboard"], env or self.env)
+            same = now == last[0]
+            last[0] = now
+            return same and now
+        return wait_until(settled, timeout=10, interval=0.1, what=what)
+
+    def holds(self, window):
+        """Whether the X window named (as xdotool names the window under the pointer) is the
+        ruler or a window manager's frame around it."""
+        return window == self.wid or f"{int(self.wid):#x} " in _run(
+            ["xwininfo", "-tree", "-id", window], self.env, check=False)
+
     # --- ending ------------------------------------------------------------------------------
     def stderr(self):
         self._stderr.flush()

@@ -62,15 +62,7 @@ class EdgesTest(unittest.TestCase):
     def copied(self, ruler, x, y):
         """Moves the pointer, waits for the read-out to settle on it, copies the reading."""
         ruler.mouse("mousemove", "--sync", str(x), str(y))
-        last = [None]
-
-        def settled():
-            ruler.key("ctrl+shift+c")
-            now = _run([SCENE, "--clipboard"], ruler.env)
-            same = now == last[0]
-            last[0] = now
-            return same and now
-        return wait_until(settled, timeout=10, interval=0.1, what=f"reading at ({x}, {y})")
+        return ruler.copied_reading(SCENE, what=f"reading at ({x}, {y})")
 
     def measure_shapes(self, ppi, calibrated_ppi):
         thickness = 27 * ppi // 96

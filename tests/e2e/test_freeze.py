@@ -55,23 +55,14 @@ class FreezeTest(unittest.TestCase):
     def copied(self, ruler, x, y):
         """Moves the pointer, waits for the read-out to settle on it, copies the reading."""
         ruler.mouse("mousemove", "--sync", str(x), str(y))
-        last = [None]
-
-        def settled():
-            ruler.key("ctrl+shift+c")
-            now = _run([SCENE, "--clipboard"], ruler.env)
-            same = now == last[0]
-            last[0] = now
-            return same and now
-        return wait_until(settled, timeout=10, interval=0.1, what=f"reading at ({x}, {y})")
+        return ruler.copied_reading(SCENE, what=f"reading at ({x}, {y})")
 
     def ruler_under_pointer(self, ruler, x, y):
         """Whether the ruler is the window under (x, y), in a window manager's frame or not."""
         ruler.mouse("mousemove", "--sync", str(x), str(y))
         out = _run(["xdotool", "getmouselocation"], ruler.env)
         top = re.search(r"window:(\d+)", out).group(1)
-        return top == ruler.wid or f"{int(ruler.wid):#x} " in _run(
-            ["xwininfo", "-tree", "-id", top], ruler.env)
+        return ruler.holds(top)
 
     def test_measures_on_the_picture_and_escape_leaves(self):
         ruler = self.start()

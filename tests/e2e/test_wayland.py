@@ -156,22 +156,14 @@ class WaylandTest(unittest.TestCase):
     def copied(self, ruler, x, y):
         """Moves the compositor's pointer, waits for the read-out to settle, copies it."""
         self.pointer.move(x, y)
-        last = [None]
-
-        def settled():
-            ruler.key("ctrl+shift+c")
-            now = _run([SCENE, "--clipboard"], dict(ruler.env, QT_QPA_PLATFORM="xcb"))
-            same = now == last[0]
-            last[0] = now
-            return same and now
-        return wait_until(settled, timeout=10, interval=0.1, what=f"reading at ({x}, {y})")
+        return ruler.copied_reading(SCENE, dict(ruler.env, QT_QPA_PLATFORM="xcb"),
+                                    what=f"reading at ({x}, {y})")
 
     def x_sees_pointer_over_ruler(self, ruler):
         """Whether X has the pointer over the ruler (in a frame of the compositor's or not)."""
         out = _run(["xdotool", "getmouselocation"], ruler.env)
         top = re.search(r"window:(\d+)", out).group(1)
-        return top == ruler.wid or f"{int(ruler.wid):#x} " in _run(
-            ["xwininfo", "-tree", "-id", top], ruler.env, check=False)
+        return ruler.holds(top)
 
     def freeze(self, ruler):
         ruler.key("ctrl+b")
