@@ -63,8 +63,12 @@ void OuterGeometry::refreshFrame()
             return;
         m_windowManager = zvx11::windowManagerRunning();
     }
-    if (*m_windowManager)
-        m_reportedFrame = zvx11::frameExtents(m_window.winId());
+    if (*m_windowManager) {
+        // Qt may give the window a new X window when it shows it again (after a change of its
+        // stay-on-top flag, say); QWidget::winId() keeps the old one, the QWindow has the new.
+        const QWindow *handle = m_window.windowHandle();
+        m_reportedFrame = zvx11::frameExtents(handle ? handle->winId() : m_window.winId());
+    }
 }
 
 void OuterGeometry::setLeft(int left)

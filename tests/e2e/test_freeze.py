@@ -7,6 +7,7 @@ focused full-screen window over windows kept on top; Escape leaves."""
 import os
 import re
 import subprocess
+import time
 import unittest
 
 from harness import Ruler, XServer, _run, wait_until
@@ -110,6 +111,13 @@ class FreezeTest(unittest.TestCase):
         # "Vordergrund" is as it was.
         self.assertNotIn("_NET_WM_STATE_ABOVE",
                          _run(["xprop", "-id", ruler.wid, "_NET_WM_STATE"], ruler.env))
+        # Qt gave the ruler a new X window on the way: the frame is still read from the one
+        # shown, so showing it keeps the ruler on its pixels.
+        ruler.key("ctrl+g")
+        wait_until(lambda: ruler.frame_extents()[2] > 0 and ruler.outer_geometry()[3] == 54,
+                   what=lambda: f"framed; is {ruler.outer_geometry()}")
+        time.sleep(0.3)
+        self.assertEqual(ruler.geometry()[:2], (100, 323))
 
 
 if __name__ == "__main__":
