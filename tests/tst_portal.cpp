@@ -4,12 +4,14 @@
 
 #include <optional>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
 
 // The desktop portal's Screenshot as the program asks for it, against a portal of the tests' own
 // that a private bus starts when it is first called.
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void answers_data();
     void answers();
     void asksWithATokenAndNoDialog();
+    void answersOnlyFromThePortal();
 
 private:
     // Starts a bus whose portal is the fake with these arguments; none: a bus without a portal.
@@ -33,6 +36,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QProcess m_daemon;
     QString m_connection;
+    QString m_address;
 };
 
 QImage TestPortal::picture()
@@ -57,6 +61,7 @@ void TestPortal::cleanup()
     if (!m_connection.isEmpty())
         QDBusConnection::disconnectFromBus(m_connection);
     m_connection.clear();
+    QDBusConnection::disconnectFromBus(QStringLiteral("forger"));
     m_daemon.terminate();
     m_daemon.waitForFinished(5000);
     m_dir.reset();
@@ -100,7 +105,8 @@ QDBusConnection TestPortal::startBus(const std::optional<QStringList> &portalArg
     while (!address.contains('\n') && m_daemon.waitForReadyRead(5000))
         address += m_daemon.readAllStandardOutput();
     m_connection = QStringLiteral("tst_portal-%1").arg(QTest::currentDataTag());
-    return QDBusConnection::connectToBus(QString::fromUtf8(address.trimmed()), m_connection);
+    m_address = QString::fromUtf8(address.trimmed());
+    return QDBusConnection::connectToBus(m_address, m_connection);
 }
 
 void TestPortal::answers_data()
@@ -194,6 +200,37 @@ void TestPortal::asksWithATokenAndNoDialog()
     sender.replace(u'.', u'_');
     QCOMPARE(screenshot.requestPath(),
              QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token));
+}
+
+void TestPortal::answersOnlyFromThePortal()
+{
+    // Another program on the bus answers the request first, naming a file of the user's: the
+    // answer names a file that is read and removed, so only the portal's own counts.
+    QDBusConnection bus = startBus(QStringList{QStringLiteral("--silent")});
+    QVERIFY(bus.isConnected());
+    const QString usersFile = m_dir->filePath(QStringLiteral("holiday.png"));
+    QVERIFY(picture().save(usersFile));
+
+    PortalScreenshot screenshot(bus);
+    QSignalSpy taken(&screenshot, &PortalScreenshot::taken);
+    QSignalSpy failed(&screenshot, &PortalScreenshot::failed);
+    screenshot.take(1500);
+    QDBusConnection forger = QDBusConnection::connectToBus(m_address, QStringLiteral("forger"));
+    QVERIFY(forger.isConnected());
+    QDBusMessage forged = QDBusMessage::createSignal(
+        screenshot.requestPath(), QStringLiteral("org.freedesktop.portal.Request"),
+        QStringLiteral("Response"));
+    forged << 0u << QVariantMap{{QStringLiteral("uri"), QUrl::fromLocalFile(usersFile).toString()}};
+    // Again once the portal has been started and has replied: before and after it owns its name.
+    QVERIFY(forger.send(forged));
+    QTest::qWait(300);
+    QVERIFY(forger.send(forged));
+
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+    QCOMPARE(taken.size(), 0);
+    QCOMPARE(failed.at(0).at(0).value<PortalScreenshot::Failure>(),
+             PortalScreenshot::Failure::NoAnswer);
+    QVERIFY(QFile::exists(usersFile));
 }
 
 ZV_TEST_MAIN(TestPortal)

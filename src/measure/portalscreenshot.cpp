@@ -39,9 +39,10 @@ PortalScreenshot::Failure failureOf(const QDBusError &error)
 } // namespace
 
 PortalRequest::PortalRequest(const QString &path, const QDBusConnection &bus, QObject *parent)
-    // No service: the answer comes from whichever process holds the portal's name then, which
-    // may be started by this very call.
-    : QDBusAbstractInterface(QString(), path, "org.freedesktop.portal.Request", bus, parent)
+    // Only the process that holds the portal's name may answer: the answer names a file that is
+    // read and then removed. The name is followed as it changes hands, so a portal started by
+    // this very call is heard.
+    : QDBusAbstractInterface(PortalService, path, "org.freedesktop.portal.Request", bus, parent)
 {}
 
 PortalScreenshot::PortalScreenshot(QDBusConnection bus, QObject *parent)
