@@ -14,7 +14,8 @@ if [ ! -x "$zvruler" ]; then
 fi
 
 work="$(mktemp -d)"
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+bus=""
+trap 'kill "$xvfb" $bus 2>/dev/null || true; rm -rf "$work"' EXIT
 gcc -O2 -o "$work/mapwait" "$root/bench/mapwait.c" $(pkg-config --cflags --libs xcb)
 g++ -O2 -std=c++20 -fPIC -o "$work/minimal" "$root/bench/minimal.cpp" \
     $(pkg-config --cflags --libs Qt6Widgets)
@@ -26,6 +27,11 @@ Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -noreset -nolisten tcp >/dev/null 2
 xvfb=$!
 read -r -u "$fd" display
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+# A desktop always has a session bus. Without one, Qt's accessibility set-up spends about 10 ms
+# looking for dbus-launch: before the first map in a window with child widgets, after it in one
+# without, so the figure would measure this machine rather than the programs.
+read -r address bus < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -sd ' ')
+export DBUS_SESSION_BUS_ADDRESS="$address"
 
 measure() {
     local name="$1" program="$2" times=() mems=()
