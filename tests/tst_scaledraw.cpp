@@ -196,12 +196,7 @@ TFont blueArial(int ppi, int points)
 
 void TestScaleDraw::drawingFollowsLayout_data()
 {
-    QTest::addColumn<int>("units");
-    QTest::addColumn<QString>("state");
-    const char *unitNames[] = {"cm", "inch", "pixel", "pica"};
-    for (int u = 0; u < 4; ++u)
-        for (const char *state : {"H-bottom", "H-top", "H-none", "V-right", "V-left", "V-none"})
-            QTest::addRow("%s %s", unitNames[u], state) << u << QString::fromLatin1(state);
+    zvtest::addUnitStateRows();
 }
 
 // Every resolution, offset, font height and overhang: drawing the layout makes exactly the calls

@@ -476,12 +476,7 @@ int lastInkBefore(const ScaleLayout &layout, std::size_t index)
 
 void TestScaleLayout::labelsWholeAndClear_data()
 {
-    QTest::addColumn<int>("units");
-    QTest::addColumn<QString>("state");
-    const char *unitNames[] = {"cm", "inch", "pixel", "pica"};
-    for (int u = 0; u < 4; ++u)
-        for (const char *state : {"H-bottom", "H-top", "H-none", "V-right", "V-left", "V-none"})
-            QTest::addRow("%s %s", unitNames[u], state) << u << QString::fromLatin1(state);
+    zvtest::addUnitStateRows();
 }
 
 // At every resolution, in the ruler's font at 8 and 12 points and in the fixed font: each label

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/scalefixture.h"
 
+#include <QTest>
+
 namespace zvtest {
 
 zvscale::TextBox fixedTextBox(QStringView text, int overhang)
@@ -34,6 +36,16 @@ zvscale::Scale scaleInState(TUnits units, const QString &state, int length, int 
     s.height = s.hRuler ? cross : length;
     s.measuringPixelsPerInch = pixelsPerInch;
     return s;
+}
+
+void addUnitStateRows()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QString>("state");
+    const char *unitNames[] = {"cm", "inch", "pixel", "pica"};
+    for (int u = 0; u < 4; ++u)
+        for (const char *state : {"H-bottom", "H-top", "H-none", "V-right", "V-left", "V-none"})
+            QTest::addRow("%s %s", unitNames[u], state) << u << QString::fromLatin1(state);
 }
 
 } // namespace zvtest

@@ -45,4 +45,7 @@ private:
 zvscale::Scale scaleInState(TUnits units, const QString &state, int length, int cross = 27,
                             double pixelsPerInch = 96);
 
+// Test data columns "units" (int) and "state" with a row for every unit in each of the six states.
+void addUnitStateRows();
+
 } // namespace zvtest
