@@ -9,10 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QScreen>
-#include <QToolTip>
-#include <QWheelEvent>
 
 using namespace zvmeasure;
 
@@ -36,28 +33,17 @@ std::vector<QRect> screenRects()
         rects.push_back(s->geometry());
     return rects;
 }
-
-// The wheel's notches; a touchpad's small steps add up to one.
-int takeNotches(int &rest, int delta)
-{
-    rest += delta;
-    const int notches = rest / QWheelEvent::DefaultDeltasPerStep;
-    rest -= notches * QWheelEvent::DefaultDeltasPerStep;
-    return notches;
-}
 } // namespace
 
 TKanten::TKanten(TzvXYRul *ruler, TMesslinie *messlinie, SourceFactory factory, QObject *parent)
-    : QObject(parent), m_ruler(ruler), m_rulerAlive(ruler), m_messlinie(messlinie),
-      m_factory(std::move(factory)), m_monitors(&screenRects)
+    : QObject(parent), m_ruler(ruler), m_messlinie(messlinie), m_factory(std::move(factory)),
+      m_monitors(&screenRects)
 {}
 
 TKanten::~TKanten()
 {
     if (m_messlinie)
         m_messlinie->setEdgeSource({});
-    if (m_rulerAlive)
-        m_rulerAlive->removeEventFilter(this);
 }
 
 void TKanten::setEdgesOn(bool on)
@@ -78,7 +64,6 @@ void TKanten::setLoupeOn(bool on)
 
 void TKanten::setTolerance(int tolerance)
 {
-    tolerance = std::clamp(tolerance, zvedges::MinTolerance, zvedges::MaxTolerance);
     if (tolerance == m_tolerance)
         return;
     m_tolerance = tolerance;
@@ -88,7 +73,6 @@ void TKanten::setTolerance(int tolerance)
 
 void TKanten::setLoupeFactor(int factor)
 {
-    factor = std::clamp(factor, zvloupe::MinFactor, zvloupe::MaxFactor);
     if (factor == m_factor)
         return;
     m_factor = factor;
@@ -104,13 +88,11 @@ void TKanten::attach()
     m_line.reset();
     m_edges = {};
     if (m_edgesOn || m_loupeOn) {
-        m_ruler->installEventFilter(this);
         m_messlinie->setEdgeSource(
             [this](QPoint global, const zvscale::Scale &scale, std::optional<int> marker) {
                 return readout(global, scale, marker);
             });
     } else {
-        m_ruler->removeEventFilter(this);
         m_messlinie->setEdgeSource({});
     }
     if (!m_loupeOn && m_loupe)
@@ -328,28 +310,4 @@ std::optional<int> TKanten::nearestEdge(QPoint global)
     if (!after.edge)
         return base + before.boundary;
     return base + nearer(at, before.boundary, after.boundary);
-}
-
-bool TKanten::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_ruler)
-        return QObject::eventFilter(watched, event);
-    if (event->type() != QEvent::Wheel)
-        return QObject::eventFilter(watched, event);
-    auto *wheel = static_cast<QWheelEvent *>(event);
-    const int notches = takeNotches(m_wheelRest, wheel->angleDelta().y());
-    if (wheel->modifiers().testFlag(Qt::ControlModifier)) {
-        if (m_loupeOn)
-            setLoupeFactor(m_factor + notches);
-    } else if (m_edgesOn && notches != 0) {
-        setTolerance(m_tolerance + notches * zvedges::ToleranceStep);
-        showTolerance();
-    }
-    return true;
-}
-
-void TKanten::showTolerance()
-{
-    zvmeasure::showHintBesideRuler(*m_ruler, QCursor::pos(),
-                                   QStringLiteral("Toleranz: %1").arg(m_tolerance), 1500);
 }
