@@ -37,6 +37,7 @@ private Q_SLOTS:
     void shiftClickSetsMarkerOnNearestEdge();
     void readsOnlyTheLineAndNothingWhileResting();
     void ownWindowsAreNoContent();
+    void whereTheLoupeWasStopsNoLine();
     void wheelSetsTolerance();
     void loupeShowsPixelsAroundPointer();
     void readoutOffTurnsBothOff();
@@ -316,6 +317,25 @@ void TestKanten::ownWindowsAreNoContent()
     const QPoint rulerPixel = QPoint(300, 126) - QPoint(300 - 9, 130 - 9);
     QVERIFY(std::any_of(view.hidden.begin(), view.hidden.end(),
                         [&](const QRect &r) { return r.contains(rulerPixel); }));
+}
+
+void TestKanten::whereTheLoupeWasStopsNoLine()
+{
+    // Straight down onto the shape from above it: the loupe stood below the pointer, across the
+    // row the shape is measured on. Its old place is no edge, then or later.
+    showAt(QPoint(100, 100));
+    m_form->KantenClick();
+    m_form->LupeClick();
+    point(QPoint(500, 240));
+    const QRect before = m_form->pixelTools().kanten()->loupe()->geometry();
+    QVERIFY2(before.top() <= 330 && before.bottom() >= 330, "the loupe lay across the row");
+    point(QPoint(500, 330));
+    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
+    QTest::qWait(3 * TMesslinie::MovingInterval);
+    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("137 pix"));
 }
 
 void TestKanten::wheelSetsTolerance()

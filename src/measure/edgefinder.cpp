@@ -14,13 +14,15 @@
 using namespace zvmeasure;
 
 namespace {
-// Whatever of the program is on the screen: never content.
+// Whatever of the program is on the screen: never content. The loupe is left to its caller,
+// which knows where it goes.
 std::vector<QRect> ownWindows()
 {
     std::vector<QRect> own;
     for (const QWidget *w : QApplication::topLevelWidgets()) {
         // The frozen picture is the screen's content, not a window over it.
-        if (w->isVisible() && !qobject_cast<const TStandbild *>(w))
+        if (w->isVisible() && !qobject_cast<const TStandbild *>(w) &&
+            !qobject_cast<const TLupe *>(w))
             own.push_back(w->frameGeometry());
     }
     return own;
@@ -185,9 +187,14 @@ void TKanten::look(QPoint global)
     }
     if (!loupe.isNull())
         fillLoupe(global, std::move(images.back()), oldLoupe, loupe);
-    // Taken after the loupe has moved, so that its new place is known at the next look.
+    // Taken after the loupe has moved, so that its new place is known at the next look. Where it
+    // stood a moment ago the screen may still show it until the windows beneath have drawn
+    // themselves again: after a move the line is read once more at the next look.
     key.loupe = m_loupe && m_loupe->isVisible() ? m_loupe->geometry() : QRect();
-    m_lastKey = key;
+    if (key.loupe == oldLoupe || oldLoupe.isNull())
+        m_lastKey = key;
+    else
+        m_lastKey.reset();
 }
 
 QPoint TKanten::loupeCentre(QPoint global) const
