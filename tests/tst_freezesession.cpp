@@ -86,6 +86,7 @@ void TestFreezeSession::takesThePictureWithTheWindowsHiddenAndShowsItAbove()
         done(picture(), QString());
     });
     QSignalSpy changed(m_session, &FreezeSession::frozenChanged);
+    QSignalSpy taking(m_session, &FreezeSession::takingPicture);
     // Told once the picture is up and the program's windows are back on it.
     connect(m_session, &FreezeSession::frozenChanged, this, [this](bool frozen) {
         if (frozen)
@@ -97,6 +98,10 @@ void TestFreezeSession::takesThePictureWithTheWindowsHiddenAndShowsItAbove()
     QTRY_VERIFY(m_session->frozen());
     QCOMPARE(m_asked, QList<QRect>{Monitor});
     QCOMPARE(m_windowShownWhenTaken, QList<bool>{false});
+    // The windows' time off the screen is told before and after, around the picture.
+    QCOMPARE(taking.size(), 2);
+    QCOMPARE(taking.at(0).at(0).toBool(), true);
+    QCOMPARE(taking.at(1).at(0).toBool(), false);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).toBool(), true);
     TStandbild *shown = m_session->standbild();
@@ -184,13 +189,17 @@ void TestFreezeSession::aFailureReportsOnceAndBringsTheWindowsBack()
         pending = std::move(done);
     });
     QSignalSpy changed(m_session, &FreezeSession::frozenChanged);
+    QSignalSpy taking(m_session, &FreezeSession::takingPicture);
     m_session->toggle();
     QTRY_VERIFY(pending);
+    QCOMPARE(taking.size(), 1);
     QVERIFY(!m_window->isVisible() && !m_other->isVisible());
     pending(QImage(), QStringLiteral("Verweigert"));
     QCOMPARE(errors.messages(), QStringList{QStringLiteral("Verweigert")});
     QVERIFY(m_window->isVisible() && m_other->isVisible());
     QVERIFY(!m_session->frozen());
+    QCOMPARE(taking.size(), 2);
+    QCOMPARE(taking.at(1).at(0).toBool(), false);
     // A second, late answer changes nothing.
     pending(picture(), QString());
     QVERIFY(!m_session->frozen());

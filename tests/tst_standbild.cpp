@@ -47,6 +47,7 @@ private Q_SLOTS:
     void failureIsReportedOnceAndFreezesNothing();
     void waylandOffersEdgesAndLoupeOnlyOnThePicture();
     void frozenStateIsNotStored();
+    void noWindowOfTheProgramIsInThePicture();
 
 private:
     void showAt(QPoint corner);
@@ -409,6 +410,40 @@ void TestStandbild::frozenStateIsNotStored()
     again.show();
     QVERIFY(!again.freezeSession().frozen());
     QVERIFY(!again.freezeSession().standbild());
+}
+
+void TestStandbild::noWindowOfTheProgramIsInThePicture()
+{
+    // Edge finding and the loupe on a live screen, the pointer moving while the picture waits
+    // for the screen to settle: the loupe, hidden for the picture, stays hidden until it is
+    // taken.
+    QStringList shownWhenTaken;
+    ScreenAccess screen;
+    screen.livePixels = [] { return std::make_unique<ImagePixelSource>(scene()); };
+    screen.takePicture = [&](const QRect &, QObject *, const ScreenAccess::PictureDone &done) {
+        for (const QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                shownWhenTaken.append(QString::fromLatin1(w->metaObject()->className()));
+        }
+        done(scene(), QString());
+    };
+    delete m_form;
+    m_form = new TFormLineal(96, nullptr, QString(), screen);
+    m_form->messlinie()->setPointerSource([this] { return m_pointer; });
+    showAt(QPoint(100, 100));
+    m_pointer = QPoint(500, 330);
+    m_form->KantenClick();
+    m_form->LupeClick();
+    QVERIFY(m_form->pixelTools().kanten()->loupe()->isVisible());
+    QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
+    for (int i = 0; i < 30 && !frozen(); ++i) {
+        m_pointer += QPoint(3, 0);
+        QTest::qWait(10);
+    }
+    QTRY_VERIFY(frozen());
+    QCOMPARE(shownWhenTaken, QStringList());
+    // Frozen, the loupe is back and measures on the picture.
+    QTRY_VERIFY(m_form->pixelTools().kanten()->loupe()->isVisible());
 }
 
 ZV_TEST_MAIN(TestStandbild)

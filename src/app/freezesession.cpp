@@ -51,6 +51,7 @@ void FreezeSession::toggle()
     m_state = State::Taking;
     const quint64 request = ++m_request;
     // The picture shows what lies under the program's own windows.
+    Q_EMIT takingPicture(true);
     setOwnWindowsHidden(true);
     QTimer::singleShot(SettleMs, this, [this, request, monitor] {
         if (request == m_request)
@@ -89,6 +90,7 @@ void FreezeSession::taken(quint64 request, const QRect &monitor, const QImage &p
     if (picture.isNull()) {
         m_state = State::Off;
         setOwnWindowsHidden(false);
+        Q_EMIT takingPicture(false);
         reportError(error.isEmpty()
                         ? PortalScreenshot::message(PortalScreenshot::Failure::BadPicture)
                         : error);
@@ -124,6 +126,7 @@ void FreezeSession::freeze(const QImage &picture, const QRect &monitor)
     m_standbild->activateWindow();
     // Shown after the picture, so the ruler comes up above it.
     setOwnWindowsHidden(false);
+    Q_EMIT takingPicture(false);
     Q_EMIT frozenChanged(true);
     // The picture lies above other windows; the ruler lies in that layer too while it is shown
     // and asks to be kept above the picture as a dialog is kept above its window, also while the

@@ -39,6 +39,9 @@ public:
     bool escape();
 
 Q_SIGNALS:
+    // From the moment the program's windows leave the screen for the picture until they are
+    // back: nothing of the program may show meanwhile.
+    void takingPicture(bool taking);
     // Sent once the picture is shown and the program's windows are back, and once it is gone.
     void frozenChanged(bool frozen);
     // Input on the picture, at points of the desktop.

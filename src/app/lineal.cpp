@@ -157,6 +157,7 @@ void TFormLineal::wireFeatures()
                                     frozen ? picture->monitor().topLeft() : QPoint());
         m_messlinie->update();
     });
+    connect(m_freeze, &FreezeSession::takingPicture, m_messlinie, &TMesslinie::setPaused);
     connect(m_freeze, &FreezeSession::pointerMoved, m_messlinie, &TMesslinie::update);
     connect(m_freeze, &FreezeSession::pressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global) {
