@@ -107,11 +107,14 @@ void FreezeSession::makeStandbild()
     connect(m_standbild.get(), &TStandbild::wheelTurned, this, &FreezeSession::wheelTurned);
     if (m_addKeys)
         m_addKeys(*m_standbild);
-    // The monitor may go while its picture is shown.
+    // The monitor may go while its picture is shown. While Qt announces that, the monitor is
+    // still listed: the picture's is looked for once the change is through.
     connect(qApp, &QGuiApplication::screenRemoved, m_standbild.get(), [this] {
-        if (frozen() &&
-            monitorAt(m_standbild->monitor().center(), m_window) != m_standbild->monitor())
-            unfreeze();
+        QTimer::singleShot(0, this, [this] {
+            if (frozen() &&
+                monitorAt(m_standbild->monitor().center(), m_window) != m_standbild->monitor())
+                unfreeze();
+        });
     });
 }
 
