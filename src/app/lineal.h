@@ -2,9 +2,9 @@
 #pragma once
 
 #include "app/commands.h"
-#include "app/outergeometry.h"
 #include "measure/calibrationstore.h"
 #include "measure/resolutionsource.h"
+#include "platform/outergeometry.h"
 #include "platform/screen.h"
 #include "ruler/zvxyrul.h"
 

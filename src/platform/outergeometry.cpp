@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/outergeometry.h"
+#include "platform/outergeometry.h"
 
 #include "platform/windowframe.h"
-#include "platform/x11.h"
 
 #include <QEvent>
-#include <QScreen>
-#include <QWidget>
-#include <QWindow>
 #include <utility>
 
 namespace {
@@ -17,12 +13,14 @@ constexpr int MaxMarginChecks = 40;
 } // namespace
 
 OuterGeometry::OuterGeometry(QWidget &window, std::function<void()> fit)
-    : m_window(window), m_fit(std::move(fit))
-{
-    m_clock.start();
-    m_marginWatch.setInterval(MarginCheckInterval);
-    connect(&m_marginWatch, &QTimer::timeout, this, &OuterGeometry::checkMargins);
-}
+    : OuterGeometry(std::make_unique<QtWindowSystem>(window), std::move(fit))
+{}
+
+OuterGeometry::OuterGeometry(std::unique_ptr<WindowSystem> windowSystem, std::function<void()> fit)
+    : m_window(std::move(windowSystem)), m_fit(std::move(fit))
+{}
+
+OuterGeometry::~OuterGeometry() = default;
 
 int OuterGeometry::left() const
 {
@@ -46,29 +44,42 @@ int OuterGeometry::height() const
 
 QRect OuterGeometry::rect() const
 {
-    return m_window.geometry().marginsAdded(margins());
+    return m_window->client().marginsAdded(margins());
 }
 
 QMargins OuterGeometry::margins() const
 {
     // Qt learns a frame put on or taken off in place late, or not at all: the window manager's
     // own report wins where it gives one.
-    return m_reportedFrame ? *m_reportedFrame : zvwindow::frameMargins(m_window);
+    return m_reportedFrame ? *m_reportedFrame : m_window->toolkitFrame();
+}
+
+QRect OuterGeometry::normalRect() const
+{
+    const Qt::WindowStates states = m_window->states();
+    const bool minimized = states.testFlag(Qt::WindowMinimized);
+    const QRect normal = m_window->normalClient();
+    if (!(minimized || states.testFlag(Qt::WindowMaximized)) || normal.isEmpty())
+        return rect();
+    // Without a window manager a maximised window stays where and as large as it is: that is
+    // its normal place, wherever it was moved since.
+    if (!minimized) {
+        const std::optional<QSize> available = m_window->availableSize();
+        if (available && (width() < available->width() || height() < available->height()))
+            return rect();
+    }
+    return normal.marginsAdded(margins());
 }
 
 void OuterGeometry::refreshFrame()
 {
     if (!m_windowManager) {
-        if (!m_window.testAttribute(Qt::WA_WState_Created))
+        if (!m_window->exists())
             return;
-        m_windowManager = zvx11::windowManagerRunning();
+        m_windowManager = m_window->windowManagerRunning();
     }
-    if (*m_windowManager) {
-        // Qt may give the window a new X window when it shows it again (after a change of its
-        // stay-on-top flag, say); QWidget::winId() keeps the old one, the QWindow has the new.
-        const QWindow *handle = m_window.windowHandle();
-        m_reportedFrame = zvx11::frameExtents(handle ? handle->winId() : m_window.winId());
-    }
+    if (*m_windowManager)
+        m_reportedFrame = m_window->reportedFrame();
 }
 
 void OuterGeometry::setLeft(int left)
@@ -86,8 +97,9 @@ void OuterGeometry::setTop(int top)
 void OuterGeometry::setWidth(int width)
 {
     const int client = zvwindow::clientSize(QSize(width, 1), margins()).width();
-    if (client != m_window.width()) {
-        request(QRect(m_window.geometry().topLeft(), QSize(client, m_window.height())));
+    const QSize now = m_window->client().size();
+    if (client != now.width()) {
+        request(QRect(m_window->client().topLeft(), QSize(client, now.height())));
         m_fit();
     }
 }
@@ -95,8 +107,9 @@ void OuterGeometry::setWidth(int width)
 void OuterGeometry::setHeight(int height)
 {
     const int client = zvwindow::clientSize(QSize(1, height), margins()).height();
-    if (client != m_window.height()) {
-        request(QRect(m_window.geometry().topLeft(), QSize(m_window.width(), client)));
+    const QSize now = m_window->client().size();
+    if (client != now.height()) {
+        request(QRect(m_window->client().topLeft(), QSize(now.width(), client)));
         m_fit();
     }
 }
@@ -106,7 +119,7 @@ void OuterGeometry::moveTo(QPoint corner)
     m_pendingOuter.reset();
     m_clientAnchor.reset();
     if (corner != rect().topLeft())
-        request(m_window.geometry().translated(corner - rect().topLeft()));
+        request(m_window->client().translated(corner - rect().topLeft()));
 }
 
 void OuterGeometry::setRect(const QRect &outer)
@@ -118,27 +131,26 @@ void OuterGeometry::setRect(const QRect &outer)
 
 void OuterGeometry::request(const QRect &client)
 {
-    const qint64 now = m_clock.elapsed();
-    if (client == m_window.geometry()) {
+    if (client == m_window->client()) {
         // Qt takes a late answer for the window's geometry and then skips a request for what it
         // believes is there already; the window manager would leave the window at the place
         // asked for last. A step aside makes the request go out.
-        const std::optional<QRect> latest = m_requests.latest(now);
-        if (!m_window.isVisible() || !latest || *latest == client)
+        const std::optional<QRect> latest = m_requests.latest(m_window->nowMs());
+        if (!m_window->visible() || !latest || *latest == client)
             return;
-        m_window.setGeometry(client.translated(1, 0));
+        m_window->requestClient(client.translated(1, 0));
     }
-    m_window.setGeometry(client);
+    m_window->requestClient(client);
 }
 
 bool OuterGeometry::stayOnTop() const
 {
-    return m_window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    return m_window->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void OuterGeometry::setFramed(bool framed, const QRect &outer)
 {
-    const QPoint client = m_window.geometry().topLeft();
+    const QPoint client = m_window->client().topLeft();
     refreshFrame();
     const std::optional<QMargins> frameBefore = m_reportedFrame;
     m_framed = framed;
@@ -167,13 +179,7 @@ void OuterGeometry::applyFlags()
             : (Qt::Window | Qt::FramelessWindowHint);
     if (m_stayOnTopWanted)
         flags |= Qt::WindowStaysOnTopHint;
-    if (QWindow *handle = m_window.windowHandle()) {
-        // In place: re-creating the native window would make it jump under a window manager.
-        m_window.overrideWindowFlags(flags);
-        handle->setFlags(flags);
-    } else {
-        m_window.setWindowFlags(flags);
-    }
+    m_window->setFlags(flags);
 }
 
 void OuterGeometry::keep(const QRect &outer)
@@ -191,7 +197,7 @@ void OuterGeometry::watch(const QRect &outer)
     m_marginsBeforeChange = margins();
     m_marginChecks = 0;
     // Reframing moves nothing on the screen, so no event tells when it is done: look.
-    m_marginWatch.start();
+    m_window->startTicks(MarginCheckInterval, [this] { checkMargins(); });
 }
 
 void OuterGeometry::watchReportedFrame(const QRect &outer, QPoint clientAnchor,
@@ -205,13 +211,13 @@ void OuterGeometry::watchReportedFrame(const QRect &outer, QPoint clientAnchor,
 void OuterGeometry::checkMargins()
 {
     if (!m_pendingOuter)
-        return m_marginWatch.stop();
+        return m_window->stopTicks();
     if (m_clientAnchor) {
         refreshFrame();
         const std::optional<QMargins> extents = m_reportedFrame;
         if (extents != m_extentsBeforeChange) {
             // The frame the window manager reports: the client area stays on its pixels.
-            m_marginWatch.stop();
+            m_window->stopTicks();
             const QRect outer = *std::exchange(m_pendingOuter, std::nullopt);
             const QMargins m = extents.value_or(QMargins());
             request(QRect(*std::exchange(m_clientAnchor, std::nullopt),
@@ -221,19 +227,19 @@ void OuterGeometry::checkMargins()
         }
         if (++m_marginChecks > MaxMarginChecks) {
             // It reports no frame: the outer rectangle all the same.
-            m_marginWatch.stop();
+            m_window->stopTicks();
             m_clientAnchor.reset();
             apply(*std::exchange(m_pendingOuter, std::nullopt));
         }
         return;
     }
-    if (!m_pendingOuter || ++m_marginChecks > MaxMarginChecks) {
-        m_marginWatch.stop();
+    if (++m_marginChecks > MaxMarginChecks) {
+        m_window->stopTicks();
         m_pendingOuter.reset();
         return;
     }
     if (margins() != m_marginsBeforeChange) {
-        m_marginWatch.stop();
+        m_window->stopTicks();
         apply(*std::exchange(m_pendingOuter, std::nullopt));
     }
 }
@@ -248,29 +254,34 @@ void OuterGeometry::apply(const QRect &outer)
 
 bool OuterGeometry::keepsSystemSize() const
 {
-    if (!(m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (!(m_window->states() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return false;
-    const QScreen *s = m_window.screen();
-    if (!m_window.isVisible() || !s)
+    const std::optional<QSize> available = m_window->availableSize();
+    if (!m_window->visible() || !available)
         return true;
-    const QSize available = s->availableGeometry().size();
-    return width() >= available.width() && height() >= available.height();
+    return width() >= available->width() && height() >= available->height();
 }
 
 bool OuterGeometry::takeReport(const QEvent &event)
 {
+    return takeReport(event.spontaneous());
+}
+
+bool OuterGeometry::takeReport(bool spontaneous)
+{
     // Qt gives the widget the window's latest known geometry, which is not always the event's:
     // the widget's own is the one to look at.
-    const QRect client = m_window.geometry();
-    if (!event.spontaneous()) {
-        if (m_window.isVisible())
-            m_requests.requested(client, m_clock.elapsed());
+    const QRect client = m_window->client();
+    const qint64 now = m_window->nowMs();
+    if (!spontaneous) {
+        if (m_window->visible())
+            m_requests.requested(client, now);
         return true;
     }
     refreshFrame();
-    if (const std::optional<QRect> latest = m_requests.staleReport(client, m_clock.elapsed())) {
+    if (const std::optional<QRect> latest = m_requests.staleReport(client, now)) {
         // A length of 27 or a place past the edge taken from such a report would stay for good.
-        m_window.setGeometry(*latest);
+        m_window->requestClient(*latest);
         return false;
     }
     return true;
