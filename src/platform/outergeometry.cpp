@@ -84,14 +84,12 @@ void OuterGeometry::refreshFrame()
 
 void OuterGeometry::setLeft(int left)
 {
-    if (left != this->left())
-        moveTo(QPoint(left, top()));
+    moveTo(QPoint(left, top()));
 }
 
 void OuterGeometry::setTop(int top)
 {
-    if (top != this->top())
-        moveTo(QPoint(left(), top));
+    moveTo(QPoint(left(), top));
 }
 
 void OuterGeometry::setWidth(int width)
@@ -118,8 +116,9 @@ void OuterGeometry::moveTo(QPoint corner)
 {
     m_pendingOuter.reset();
     m_clientAnchor.reset();
-    if (corner != rect().topLeft())
-        request(m_window->client().translated(corner - rect().topLeft()));
+    // Also where Qt believes the window is there already: it may have been told so by a late
+    // answer while the window manager is still to answer a request for elsewhere.
+    request(m_window->client().translated(corner - rect().topLeft()));
 }
 
 void OuterGeometry::setRect(const QRect &outer)

@@ -1,0 +1,504 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/outergeometry.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <QList>
+#include <QTest>
+
+namespace {
+const QRect Screen(0, 0, 1920, 1080);
+const QMargins ToolFrame(1, 20, 1, 5); // openbox's frame around the framed ruler
+// The framed and frameless thickness of a horizontal ruler, and of a vertical one.
+constexpr int FramedThickness = 54;
+constexpr int FramedVerticalThickness = 35;
+constexpr int Thickness = 27;
+
+// How the scripted window manager behaves.
+enum WmFlag : quint8 {
+    NoWm = 0,
+    Runs = 1,      // answers every request late, and may move and size the window itself
+    Announces = 2, // says it runs and reports its frame (_NET_FRAME_EXTENTS)
+    AnswersTwice = 4,
+    // As openbox: a window that grows past the screen's right or bottom edge while its other
+    // edge stays is moved back onto the screen.
+    KeepsGrowthOnScreen = 8,
+    // Every answer puts the whole window on the screen, moves too.
+    KeepsWhollyOnScreen = 16,
+};
+constexpr int Openbox = Runs | Announces;
+
+struct Step
+{
+    enum class Kind : quint8 {
+        Length,       // the host sets the ruler's outer length
+        Move,         // the host moves the outer corner
+        Rect,         // the host asks for an outer rectangle in one request (a snap)
+        Frame,        // the host puts the frame on or off, with the outer rectangle wanted
+        WmReports,    // the window manager puts the client there and reports it
+        WmFrame,      // the window manager's reported frame changes, and the window moves
+        ToolkitFrame, // Qt learns a frame, and the window moves
+        Maximise,     // the window is maximised; a window manager makes it as large as the screen
+    };
+    qint64 atMs = 0;
+    Kind kind = Kind::Length;
+    int number = 0;
+    QPoint place;
+    QRect rect;
+    std::optional<QMargins> margins;
+};
+using Script = QList<Step>;
+
+Step step(qint64 atMs, Step::Kind kind)
+{
+    Step s;
+    s.atMs = atMs;
+    s.kind = kind;
+    return s;
+}
+
+Step lengthAt(qint64 atMs, int length)
+{
+    Step s = step(atMs, Step::Kind::Length);
+    s.number = length;
+    return s;
+}
+
+Step moveAt(qint64 atMs, QPoint corner)
+{
+    Step s = step(atMs, Step::Kind::Move);
+    s.place = corner;
+    return s;
+}
+
+Step rectAt(qint64 atMs, QRect outer)
+{
+    Step s = step(atMs, Step::Kind::Rect);
+    s.rect = outer;
+    return s;
+}
+
+Step frameAt(qint64 atMs, bool on, QRect outer)
+{
+    Step s = step(atMs, Step::Kind::Frame);
+    s.number = on ? 1 : 0;
+    s.rect = outer;
+    return s;
+}
+
+Step wmReportsAt(qint64 atMs, QRect client)
+{
+    Step s = step(atMs, Step::Kind::WmReports);
+    s.rect = client;
+    return s;
+}
+
+Step wmFrameAt(qint64 atMs, std::optional<QMargins> frame)
+{
+    Step s = step(atMs, Step::Kind::WmFrame);
+    s.margins = frame;
+    return s;
+}
+
+Step toolkitFrameAt(qint64 atMs, QMargins frame)
+{
+    Step s = step(atMs, Step::Kind::ToolkitFrame);
+    s.margins = frame;
+    return s;
+}
+
+Step maximiseAt(qint64 atMs)
+{
+    return step(atMs, Step::Kind::Maximise);
+}
+
+QString text(const QRect &r)
+{
+    return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The window system as Qt and a window manager show it to one window, on a time line of its own:
+// Qt believes the place it asked for last or was told last, and skips a request for what it
+// believes already; the window manager applies each request some time later, perhaps changed,
+// and reports what it did.
+class ScriptedWindowSystem : public WindowSystem
+{
+public:
+    struct Request
+    {
+        qint64 atMs;
+        QRect client;
+    };
+    // The window's move and resize events: spontaneous when they carry a report.
+    using Events = std::function<void(bool spontaneous, bool moved, bool resized)>;
+
+    ScriptedWindowSystem(int wm, QRect client, Events events)
+        : m_wm(wm), m_believed(client), m_onScreen(client), m_events(std::move(events))
+    {
+        if (m_wm & Announces)
+            m_extents = QMargins(); // a frameless window has a frame of nothing
+    }
+
+    QRect client() const override { return m_believed; }
+    void requestClient(const QRect &client) override
+    {
+        if (client == m_believed)
+            return;
+        const QRect before = std::exchange(m_believed, client);
+        m_requests.append({m_now, client});
+        later(latency(), [this, client] { answer(client); });
+        m_events(false, before.topLeft() != client.topLeft(), before.size() != client.size());
+    }
+    QRect normalClient() const override { return m_normal; }
+    QMargins toolkitFrame() const override { return m_toolkitFrame; }
+    bool exists() const override { return true; }
+    bool windowManagerRunning() const override { return m_wm & Announces; }
+    std::optional<QMargins> reportedFrame() const override { return m_extents; }
+    bool visible() const override { return true; }
+    Qt::WindowStates states() const override { return m_states; }
+    std::optional<QSize> availableSize() const override { return Screen.size(); }
+    Qt::WindowFlags flags() const override { return m_flags; }
+    void setFlags(Qt::WindowFlags flags) override { m_flags = flags; }
+    qint64 nowMs() const override { return m_now; }
+    void startTicks(int intervalMs, std::function<void()> tick) override
+    {
+        m_tickInterval = intervalMs;
+        m_nextTick = m_now + intervalMs;
+        m_tick = std::move(tick);
+    }
+    void stopTicks() override { m_tick = nullptr; }
+
+    // Runs what is due up to `endMs`, in the order of time.
+    void runUntil(qint64 endMs)
+    {
+        for (;;) {
+            const bool event = !m_due.empty() && m_due.begin()->first <= endMs;
+            const bool tick = m_tick && m_nextTick <= endMs;
+            if (!event && !tick)
+                break;
+            if (tick && (!event || m_nextTick < m_due.begin()->first)) {
+                m_now = m_nextTick;
+                m_nextTick += m_tickInterval;
+                const std::function<void()> run = m_tick; // it may stop itself
+                run();
+                continue;
+            }
+            const auto first = m_due.begin();
+            m_now = first->first;
+            const std::function<void()> run = std::move(first->second);
+            m_due.erase(first);
+            run();
+        }
+        m_now = endMs;
+    }
+    void at(qint64 atMs, std::function<void()> run) { m_due.emplace(atMs, std::move(run)); }
+
+    // The window manager puts the client there on its own.
+    void wmReports(const QRect &client)
+    {
+        m_onScreen = client;
+        report(true);
+    }
+    void setWmFrame(std::optional<QMargins> frame)
+    {
+        if (m_wm & Announces)
+            m_extents = frame;
+        report(true, true);
+    }
+    void setToolkitFrame(QMargins frame)
+    {
+        m_toolkitFrame = frame;
+        report(true, true);
+    }
+    void maximise()
+    {
+        m_normal = m_believed;
+        m_states |= Qt::WindowMaximized;
+        if (m_wm & Runs)
+            later(latency(), [this] { wmReports(Screen); });
+    }
+
+    QRect onScreen() const { return m_onScreen; }
+    const QList<Request> &requests() const { return m_requests; }
+
+private:
+    int latency() const { return m_wm & Runs ? 20 : 1; }
+    void later(qint64 delayMs, std::function<void()> run) { at(m_now + delayMs, std::move(run)); }
+
+    void answer(const QRect &asked)
+    {
+        QRect placed = asked;
+        if (m_wm & KeepsGrowthOnScreen) {
+            const bool growsRight = asked.left() == m_onScreen.left() &&
+                                    asked.right() > m_onScreen.right() &&
+                                    asked.right() > Screen.right();
+            const bool growsDown = asked.top() == m_onScreen.top() &&
+                                   asked.bottom() > m_onScreen.bottom() &&
+                                   asked.bottom() > Screen.bottom();
+            if (growsRight)
+                placed.moveLeft(std::max(0, Screen.width() - asked.width()));
+            if (growsDown)
+                placed.moveTop(std::max(0, Screen.height() - asked.height()));
+        }
+        if (m_wm & KeepsWhollyOnScreen) {
+            placed.moveLeft(std::clamp(placed.left(), 0, Screen.width() - placed.width()));
+            placed.moveTop(std::clamp(placed.top(), 0, Screen.height() - placed.height()));
+        }
+        m_onScreen = placed;
+        report(true);
+        if (m_wm & AnswersTwice)
+            later(1, [this, placed] {
+                m_onScreen = placed;
+                report(true);
+            });
+    }
+
+    // Qt takes the window manager's report for the window's geometry, then tells the window.
+    void report(bool spontaneous, bool moveAnyway = false)
+    {
+        const QRect before = std::exchange(m_believed, m_onScreen);
+        const bool moved = moveAnyway || before.topLeft() != m_onScreen.topLeft();
+        const bool resized = before.size() != m_onScreen.size();
+        if (moved || resized)
+            m_events(spontaneous, moved, resized);
+    }
+
+    int m_wm;
+    QRect m_believed;
+    QRect m_onScreen;
+    QRect m_normal;
+    Events m_events;
+    std::optional<QMargins> m_extents;
+    QMargins m_toolkitFrame;
+    Qt::WindowStates m_states;
+    Qt::WindowFlags m_flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    qint64 m_now = 0;
+    std::multimap<qint64, std::function<void()>> m_due;
+    std::function<void()> m_tick;
+    int m_tickInterval = 0;
+    qint64 m_nextTick = 0;
+    QList<Request> m_requests;
+};
+
+// The ruler window as far as its outer geometry goes: the size rule after each report it takes,
+// and again once the frame's margins change.
+class Host
+{
+public:
+    Host(int wm, bool vertical, QRect client) : m_vertical(vertical)
+    {
+        auto system = std::make_unique<ScriptedWindowSystem>(
+            wm, client, [this](bool spontaneous, bool moved, bool resized) {
+                if (moved)
+                    moveEvent(spontaneous);
+                if (resized)
+                    resizeEvent(spontaneous);
+            });
+        m_system = system.get();
+        m_outer = std::make_unique<OuterGeometry>(std::move(system), [] {});
+    }
+
+    OuterGeometry &outer() { return *m_outer; }
+    ScriptedWindowSystem &system() { return *m_system; }
+
+    void run(const Step &step)
+    {
+        switch (step.kind) {
+        case Step::Kind::Length:
+            if (m_vertical)
+                m_outer->setHeight(step.number);
+            else
+                m_outer->setWidth(step.number);
+            break;
+        case Step::Kind::Move:
+            m_outer->moveTo(step.place);
+            break;
+        case Step::Kind::Rect:
+            m_outer->setRect(step.rect);
+            break;
+        case Step::Kind::Frame:
+            m_outer->setFramed(step.number != 0, step.rect);
+            break;
+        case Step::Kind::WmReports:
+            m_system->wmReports(step.rect);
+            break;
+        case Step::Kind::WmFrame:
+            m_system->setWmFrame(step.margins);
+            break;
+        case Step::Kind::ToolkitFrame:
+            m_system->setToolkitFrame(step.margins.value_or(QMargins()));
+            break;
+        case Step::Kind::Maximise:
+            m_system->maximise();
+            break;
+        }
+    }
+
+private:
+    void moveEvent(bool spontaneous)
+    {
+        if (m_outer->takeReport(spontaneous) && m_outer->marginsChanged())
+            sizeRule();
+    }
+    void resizeEvent(bool spontaneous)
+    {
+        if (m_outer->takeReport(spontaneous))
+            sizeRule();
+    }
+    void sizeRule()
+    {
+        if (m_outer->keepsSystemSize())
+            return;
+        if (m_vertical)
+            m_outer->setWidth(m_outer->framed() ? FramedVerticalThickness : Thickness);
+        else
+            m_outer->setHeight(m_outer->framed() ? FramedThickness : Thickness);
+    }
+
+    bool m_vertical;
+    ScriptedWindowSystem *m_system = nullptr;
+    std::unique_ptr<OuterGeometry> m_outer;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+
+// The outer geometry against a scripted window system: answers that come late, twice, never, or
+// out of order, frames that come late or never, places the window manager chooses itself.
+class TestOuterGeometry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowSystemScript_data();
+    void windowSystemScript();
+};
+
+void TestOuterGeometry::windowSystemScript_data()
+{
+    QTest::addColumn<int>("wm");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QRect>("start"); // the client rectangle, on screen and as Qt believes it
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<QRect>("expected"); // the outer rectangle at the end, on screen
+    QTest::addColumn<bool>("keepsSystemSize");
+
+    const QRect ruler(300, 400, 422, Thickness);
+    const QRect framed(299, 380, 422, FramedThickness); // the ruler framed on its own pixels
+    const QRect framedClient = framed.marginsRemoved(ToolFrame);
+    // The outer rectangles the frame command asks for: the frame's place and thickness.
+    const QRect frameOn(296, 379, 422, FramedThickness);
+    const QRect frameOff(303, 401, 422, Thickness);
+
+    QTest::newRow("no window manager: lengths and places as asked")
+        << int(NoWm) << false << ruler
+        << Script{lengthAt(0, 600), moveAt(10, {500, 300}), lengthAt(20, 700)}
+        << QRect(500, 300, 700, Thickness) << false;
+    QTest::newRow("late answers to quick lengths, an earlier one answered again last")
+        << Openbox << false << ruler
+        << Script{lengthAt(0, 600), lengthAt(5, 700),
+                  wmReportsAt(60, QRect(300, 400, 600, Thickness))}
+        << QRect(300, 400, 700, Thickness) << false;
+    QTest::newRow("quick lengths answered twice, out of order")
+        << Openbox << false << ruler
+        << Script{lengthAt(0, 600),
+                  lengthAt(5, 700),
+                  wmReportsAt(40, QRect(300, 400, 700, Thickness)),
+                  wmReportsAt(45, QRect(300, 400, 600, Thickness)),
+                  wmReportsAt(50, QRect(300, 400, 700, Thickness)),
+                  wmReportsAt(55, QRect(300, 400, 600, Thickness))}
+        << QRect(300, 400, 700, Thickness) << false;
+    QTest::newRow("a drag, then a stale place after the newest")
+        << Openbox << false << ruler
+        << Script{moveAt(0, {310, 400}), moveAt(5, {320, 400}), moveAt(10, {330, 400}),
+                  wmReportsAt(60, QRect(310, 400, 422, Thickness))}
+        << QRect(330, 400, 422, Thickness) << false;
+    QTest::newRow("a drag answered twice at once")
+        << int(Openbox | AnswersTwice) << false << ruler
+        << Script{moveAt(0, {310, 400}), moveAt(5, {320, 400}), moveAt(10, {330, 400})}
+        << QRect(330, 400, 422, Thickness) << false;
+    // The window manager answers an old request once more (the burst of requests before is long
+    // over) after the program asked for a new place: Qt believes the old place again.
+    QTest::newRow("snap to the place Qt was told of while another answer is on its way")
+        << Openbox << false << ruler
+        << Script{moveAt(3000, {310, 400}), wmReportsAt(3010, ruler), rectAt(3015, ruler)} << ruler
+        << false;
+    QTest::newRow("drag back to the place Qt was told of while another answer is on its way")
+        << Openbox << false << ruler
+        << Script{moveAt(3000, {310, 400}), wmReportsAt(3010, ruler), moveAt(3015, ruler.topLeft())}
+        << ruler << false;
+    QTest::newRow("a place long after the requests is the window manager's own")
+        << Openbox << false << ruler
+        << Script{moveAt(0, {310, 400}), moveAt(5, {320, 400}),
+                  wmReportsAt(3000, QRect(310, 400, 422, Thickness))}
+        << QRect(310, 400, 422, Thickness) << false;
+
+    QTest::newRow("frame on, reported late: the ruler stays on its pixels")
+        << Openbox << false << ruler
+        << Script{frameAt(0, true, frameOn), wmFrameAt(200, ToolFrame),
+                  toolkitFrameAt(250, ToolFrame)}
+        << framed << false;
+    QTest::newRow("frame on, Qt learns it before the window manager reports it")
+        << Openbox << false << ruler
+        << Script{frameAt(0, true, frameOn), toolkitFrameAt(100, ToolFrame),
+                  wmFrameAt(300, ToolFrame)}
+        << framed << false;
+    QTest::newRow("frame on, never reported: the outer rectangle asked for")
+        << Openbox << false << ruler << Script{frameAt(0, true, frameOn)} << frameOn << false;
+    QTest::newRow("frame off, reported late, Qt never learns it: the ruler stays on its pixels")
+        << Openbox << false << framedClient
+        << Script{frameAt(0, true, framed), wmFrameAt(50, ToolFrame), toolkitFrameAt(60, ToolFrame),
+                  frameAt(2000, false, frameOff), wmFrameAt(2300, QMargins())}
+        << ruler << false;
+    QTest::newRow("frame on without a window manager: the outer rectangle asked for")
+        << int(NoWm) << false << ruler << Script{frameAt(0, true, frameOn)} << frameOn << false;
+    QTest::newRow("frame by a window manager that does not say it runs: Qt learns it late")
+        << int(Runs) << false << ruler
+        << Script{frameAt(0, true, frameOn), toolkitFrameAt(100, ToolFrame)} << frameOn << false;
+
+    QTest::newRow("maximised by the window manager: its size stays")
+        << Openbox << false << ruler << Script{maximiseAt(100)} << Screen << true;
+    QTest::newRow("maximised without a window manager: still a ruler")
+        << int(NoWm) << false << ruler << Script{maximiseAt(100), lengthAt(200, 600)}
+        << QRect(300, 400, 600, Thickness) << false;
+}
+
+void TestOuterGeometry::windowSystemScript()
+{
+    QFETCH(int, wm);
+    QFETCH(bool, vertical);
+    QFETCH(QRect, start);
+    QFETCH(Script, script);
+    QFETCH(QRect, expected);
+    QFETCH(bool, keepsSystemSize);
+
+    Host host(wm, vertical, start);
+    ScriptedWindowSystem &system = host.system();
+    qint64 last = 0;
+    for (const Step &step : std::as_const(script)) {
+        system.at(step.atMs, [&host, step] { host.run(step); });
+        last = std::max(last, step.atMs);
+    }
+    // Long enough for every answer, the frame watch and the end of a burst of requests.
+    const qint64 end = last + 3000;
+    system.runUntil(end);
+
+    QString log;
+    for (const ScriptedWindowSystem::Request &r : system.requests())
+        log += QStringLiteral(" %1 ms %2;").arg(r.atMs).arg(text(r.client));
+    QVERIFY2(host.outer().rect() == expected,
+             qPrintable(QStringLiteral("outer %1, expected %2; requests:%3")
+                            .arg(text(host.outer().rect()), text(expected), log)));
+    // Where the program believes the window is, it is.
+    QVERIFY2(system.onScreen() == system.client(),
+             qPrintable(QStringLiteral("on screen %1, believed %2; requests:%3")
+                            .arg(text(system.onScreen()), text(system.client()), log)));
+    // Nobody fights: the window system is quiet long before the end.
+    QVERIFY2(system.requests().isEmpty() || system.requests().last().atMs < end - 1000,
+             qPrintable(QStringLiteral("still asking at the end; requests:%1").arg(log)));
+    QCOMPARE(host.outer().keepsSystemSize(), keepsSystemSize);
+}
+
+QTEST_GUILESS_MAIN(TestOuterGeometry)
+#include "tst_outergeometry.moc"
