@@ -434,6 +434,33 @@ void TestOuterGeometry::windowSystemScript_data()
                   wmReportsAt(3000, QRect(310, 400, 422, Thickness))}
         << QRect(310, 400, 422, Thickness) << false;
 
+    // openbox keeps a window that grows past the screen's edge on it by moving it.
+    const int edgeWm = Openbox | KeepsGrowthOnScreen;
+    const QRect atRightEdge(1500, 300, 422, Thickness); // 2 px past the edge already
+    QTest::newRow("longer at the right edge: the window manager moves it, the zero end stays")
+        << edgeWm << false << atRightEdge << Script{lengthAt(0, 423)}
+        << QRect(1500, 300, 423, Thickness) << false;
+    QTest::newRow("longer at the bottom edge, upright: the zero end stays")
+        << edgeWm << true << QRect(300, 700, Thickness, 380) << Script{lengthAt(0, 400)}
+        << QRect(300, 700, Thickness, 400) << false;
+    QTest::newRow("the grip's lengths in a row, past the right edge")
+        << edgeWm << false << QRect(1400, 300, 500, Thickness)
+        << Script{lengthAt(0, 510), lengthAt(40, 520), lengthAt(80, 530), lengthAt(120, 540)}
+        << QRect(1400, 300, 540, Thickness) << false;
+    QTest::newRow("longer at the right edge, every answer twice")
+        << int(edgeWm | AnswersTwice) << false << atRightEdge
+        << Script{lengthAt(0, 423), lengthAt(100, 433)} << QRect(1500, 300, 433, Thickness)
+        << false;
+    QTest::newRow("a window manager that keeps windows wholly on the screen has the last word")
+        << int(Openbox | KeepsWhollyOnScreen) << false << atRightEdge << Script{lengthAt(0, 423)}
+        << QRect(1497, 300, 423, Thickness) << false;
+    // Within the answer time a move by the window manager that keeps the size asked for looks
+    // like its answer to the new length; after it, it is the user's.
+    QTest::newRow("moved by the frame after a new length: the new place stays")
+        << Openbox << false << ruler
+        << Script{lengthAt(0, 600), wmReportsAt(2500, QRect(350, 420, 600, Thickness))}
+        << QRect(350, 420, 600, Thickness) << false;
+
     QTest::newRow("frame on, reported late: the ruler stays on its pixels")
         << Openbox << false << ruler
         << Script{frameAt(0, true, frameOn), wmFrameAt(200, ToolFrame),
@@ -459,6 +486,8 @@ void TestOuterGeometry::windowSystemScript_data()
 
     QTest::newRow("maximised by the window manager: its size stays")
         << Openbox << false << ruler << Script{maximiseAt(100)} << Screen << true;
+    QTest::newRow("maximised just after a new length: the window manager's size")
+        << Openbox << false << ruler << Script{lengthAt(0, 600), maximiseAt(50)} << Screen << true;
     QTest::newRow("maximised without a window manager: still a ruler")
         << int(NoWm) << false << ruler << Script{maximiseAt(100), lengthAt(200, 600)}
         << QRect(300, 400, 600, Thickness) << false;

@@ -10,6 +10,10 @@ namespace {
 // How long to wait for a window manager to put its frame on or off: 40 x 25 ms.
 constexpr int MarginCheckInterval = 25;
 constexpr int MaxMarginChecks = 40;
+// How often a place is asked again after a window manager moved the window to answer a new
+// length: once more for a double answer, and never an endless fight with one that insists or
+// with the user who moves the window by its frame just then.
+constexpr int MaxPlaceRequests = 2;
 } // namespace
 
 OuterGeometry::OuterGeometry(QWidget &window, std::function<void()> fit)
@@ -97,7 +101,7 @@ void OuterGeometry::setWidth(int width)
     const int client = zvwindow::clientSize(QSize(width, 1), margins()).width();
     const QSize now = m_window->client().size();
     if (client != now.width()) {
-        request(QRect(m_window->client().topLeft(), QSize(client, now.height())));
+        requestLength(QSize(client, now.height()));
         m_fit();
     }
 }
@@ -107,15 +111,24 @@ void OuterGeometry::setHeight(int height)
     const int client = zvwindow::clientSize(QSize(1, height), margins()).height();
     const QSize now = m_window->client().size();
     if (client != now.height()) {
-        request(QRect(m_window->client().topLeft(), QSize(now.width(), client)));
+        requestLength(QSize(now.width(), client));
         m_fit();
     }
+}
+
+void OuterGeometry::requestLength(QSize client)
+{
+    const QPoint place = m_window->client().topLeft();
+    if (m_window->visible())
+        m_keptPlace = KeptPlace{place, m_window->nowMs()};
+    request(QRect(place, client));
 }
 
 void OuterGeometry::moveTo(QPoint corner)
 {
     m_pendingOuter.reset();
     m_clientAnchor.reset();
+    m_keptPlace.reset();
     // Also where Qt believes the window is there already: it may have been told so by a late
     // answer while the window manager is still to answer a request for elsewhere.
     request(m_window->client().translated(corner - rect().topLeft()));
@@ -125,6 +138,7 @@ void OuterGeometry::setRect(const QRect &outer)
 {
     m_pendingOuter.reset();
     m_clientAnchor.reset();
+    m_keptPlace.reset();
     apply(outer);
 }
 
@@ -153,6 +167,7 @@ void OuterGeometry::setFramed(bool framed, const QRect &outer)
     refreshFrame();
     const std::optional<QMargins> frameBefore = m_reportedFrame;
     m_framed = framed;
+    m_keptPlace.reset();
     applyFlags();
     if (m_windowManager.value_or(false))
         // Its frame is known only once it has framed (or unframed) the window, and Qt learns it
@@ -283,6 +298,34 @@ bool OuterGeometry::takeReport(bool spontaneous)
         m_window->requestClient(*latest);
         return false;
     }
+    return !placeKeptThrough(client);
+}
+
+bool OuterGeometry::placeKeptThrough(const QRect &reported)
+{
+    if (!m_keptPlace)
+        return false;
+    const qint64 now = m_window->nowMs();
+    const std::optional<QRect> latest = m_requests.latest(now);
+    KeptPlace &kept = *m_keptPlace;
+    if (!latest || latest->topLeft() != kept.place ||
+        now - kept.sinceMs > GeometryRequests::AnswerTimeMs) {
+        m_keptPlace.reset();
+        return false;
+    }
+    if (reported.topLeft() == kept.place)
+        return false;
+    // Only a size asked for at that place answers the new length; a size of the window
+    // manager's own (a maximised window, say) is its to decide.
+    if (kept.askedAgain >= MaxPlaceRequests ||
+        !m_requests.asked(QRect(kept.place, reported.size()), now)) {
+        m_keptPlace.reset();
+        return false;
+    }
+    // A window manager may keep a window that grows past the monitor's edge on it by moving it
+    // (openbox does): the zero end stays where it was all the same.
+    ++kept.askedAgain;
+    m_window->requestClient(*latest);
     return true;
 }
 

@@ -37,6 +37,8 @@ public:
     // window's own while it has neither.
     QRect normalRect() const;
 
+    // A new length keeps the corner where it is, also where a window manager moves the window
+    // to answer.
     void setLeft(int left);
     void setTop(int top);
     void setWidth(int width);
@@ -59,8 +61,8 @@ public:
     bool keepsSystemSize() const;
 
     // For the window's move and resize events: false when the window system reports a place or
-    // size asked for before the latest one, which is then asked for again; such a report must not
-    // be worked on.
+    // size asked for before the latest one, or moved the window to answer a new length; the
+    // latest is then asked for again, and such a report must not be worked on.
     bool takeReport(const QEvent &event);
     bool takeReport(bool spontaneous);
     // For the window's move event: true once when the frame's margins became known or changed.
@@ -78,6 +80,9 @@ private:
     void apply(const QRect &outer);
     // Asks for a client rectangle, also where Qt already believes the window has it.
     void request(const QRect &client);
+    void requestLength(QSize client);
+    // A report that answers a new length with the window elsewhere: the place is asked again.
+    bool placeKeptThrough(const QRect &reported);
     void checkMargins();
 
     std::unique_ptr<WindowSystem> m_window;
@@ -95,4 +100,12 @@ private:
     QMargins m_marginsBeforeChange;
     int m_marginChecks = 0;
     GeometryRequests m_requests; // client rectangles
+    // The client's place while a new length is being answered.
+    struct KeptPlace
+    {
+        QPoint place;
+        qint64 sinceMs = 0;
+        int askedAgain = 0;
+    };
+    std::optional<KeptPlace> m_keptPlace;
 };
