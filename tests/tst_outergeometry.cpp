@@ -40,6 +40,7 @@ struct Step
         WmFrame,      // the window manager's reported frame changes, and the window moves
         ToolkitFrame, // Qt learns a frame, and the window moves
         Maximise,     // the window is maximised; a window manager makes it as large as the screen
+        Show,         // the hidden window is shown; a window manager places it unless asked to
     };
     qint64 atMs = 0;
     Kind kind = Kind::Length;
@@ -113,6 +114,11 @@ Step maximiseAt(qint64 atMs)
     return step(atMs, Step::Kind::Maximise);
 }
 
+Step showAt(qint64 atMs)
+{
+    return step(atMs, Step::Kind::Show);
+}
+
 QString text(const QRect &r)
 {
     return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -133,8 +139,9 @@ public:
     // The window's move and resize events: spontaneous when they carry a report.
     using Events = std::function<void(bool spontaneous, bool moved, bool resized)>;
 
-    ScriptedWindowSystem(int wm, QRect client, Events events)
-        : m_wm(wm), m_believed(client), m_onScreen(client), m_events(std::move(events))
+    ScriptedWindowSystem(int wm, QRect client, bool shown, Events events)
+        : m_wm(wm), m_believed(client), m_onScreen(client), m_shown(shown), m_placeAsked(shown),
+          m_events(std::move(events))
     {
         if (m_wm & Announces)
             m_extents = QMargins(); // a frameless window has a frame of nothing
@@ -143,19 +150,35 @@ public:
     QRect client() const override { return m_believed; }
     void requestClient(const QRect &client) override
     {
+        m_placeAsked = true;
         if (client == m_believed)
             return;
         const QRect before = std::exchange(m_believed, client);
         m_requests.append({m_now, client});
+        if (!m_shown)
+            return;
         later(latency(), [this, client] { answer(client); });
         m_events(false, before.topLeft() != client.topLeft(), before.size() != client.size());
     }
+    void requestSize(QSize size) override
+    {
+        if (size == m_believed.size())
+            return;
+        m_believed.setSize(size);
+        m_requests.append({m_now, m_believed});
+        if (!m_shown)
+            return;
+        // Only the size goes out: the window manager keeps the place it chose.
+        later(latency(), [this, size] { answer(QRect(m_onScreen.topLeft(), size)); });
+        m_events(false, false, true);
+    }
+    bool placeAsked() const override { return m_placeAsked; }
     QRect normalClient() const override { return m_normal; }
     QMargins toolkitFrame() const override { return m_toolkitFrame; }
     bool exists() const override { return true; }
     bool windowManagerRunning() const override { return m_wm & Announces; }
     std::optional<QMargins> reportedFrame() const override { return m_extents; }
-    bool visible() const override { return true; }
+    bool visible() const override { return m_shown; }
     Qt::WindowStates states() const override { return m_states; }
     std::optional<QSize> availableSize() const override { return Screen.size(); }
     Qt::WindowFlags flags() const override { return m_flags; }
@@ -210,6 +233,20 @@ public:
     {
         m_toolkitFrame = frame;
         report(true, true);
+    }
+    // Qt delivers the move and resize made while hidden, then maps the window; a window
+    // manager places a window that asked for no place itself, in the middle of the screen.
+    void show()
+    {
+        m_events(false, true, true);
+        m_shown = true;
+        QRect placed = m_believed;
+        if ((m_wm & Runs) && !m_placeAsked)
+            placed.moveCenter(Screen.center());
+        later(latency(), [this, placed] {
+            m_onScreen = placed;
+            report(true);
+        });
     }
     void maximise()
     {
@@ -268,6 +305,8 @@ private:
     QRect m_believed;
     QRect m_onScreen;
     QRect m_normal;
+    bool m_shown;
+    bool m_placeAsked;
     Events m_events;
     std::optional<QMargins> m_extents;
     QMargins m_toolkitFrame;
@@ -286,10 +325,10 @@ private:
 class Host
 {
 public:
-    Host(int wm, bool vertical, QRect client) : m_vertical(vertical)
+    Host(int wm, bool vertical, QRect client, bool shown) : m_vertical(vertical)
     {
         auto system = std::make_unique<ScriptedWindowSystem>(
-            wm, client, [this](bool spontaneous, bool moved, bool resized) {
+            wm, client, shown, [this](bool spontaneous, bool moved, bool resized) {
                 if (moved)
                     moveEvent(spontaneous);
                 if (resized)
@@ -331,6 +370,9 @@ public:
             break;
         case Step::Kind::Maximise:
             m_system->maximise();
+            break;
+        case Step::Kind::Show:
+            m_system->show();
             break;
         }
     }
@@ -379,7 +421,8 @@ void TestOuterGeometry::windowSystemScript_data()
 {
     QTest::addColumn<int>("wm");
     QTest::addColumn<bool>("vertical");
-    QTest::addColumn<QRect>("start"); // the client rectangle, on screen and as Qt believes it
+    // The client rectangle, on screen and as Qt believes it; hidden where the script shows it.
+    QTest::addColumn<QRect>("start");
     QTest::addColumn<Script>("script");
     QTest::addColumn<QRect>("expected"); // the outer rectangle at the end, on screen
     QTest::addColumn<bool>("keepsSystemSize");
@@ -484,6 +527,24 @@ void TestOuterGeometry::windowSystemScript_data()
         << int(Runs) << false << ruler
         << Script{frameAt(0, true, frameOn), toolkitFrameAt(100, ToolFrame)} << frameOn << false;
 
+    // A new window that asks for no place is placed by the window manager (in the middle here).
+    const QRect hidden(0, 0, 422, Thickness);
+    QTest::newRow("first show under a window manager: its place")
+        << Openbox << false << hidden << Script{lengthAt(0, 600), showAt(10)}
+        << QRect(660, 526, 600, Thickness) << false;
+    QTest::newRow("first show at a stored place: that place")
+        << Openbox << false << hidden << Script{lengthAt(0, 600), moveAt(5, {50, 60}), showAt(10)}
+        << QRect(50, 60, 600, Thickness) << false;
+    QTest::newRow("first show at a stored place where the window is already: that place")
+        << Openbox << false << hidden << Script{lengthAt(0, 600), moveAt(5, {0, 0}), showAt(10)}
+        << QRect(0, 0, 600, Thickness) << false;
+    QTest::newRow("first show without a window manager: the corner")
+        << int(NoWm) << false << hidden << Script{lengthAt(0, 600), showAt(10)}
+        << QRect(0, 0, 600, Thickness) << false;
+    QTest::newRow("a new length before the window manager's place is known keeps that place")
+        << Openbox << false << hidden << Script{showAt(0), lengthAt(10, 600)}
+        << QRect(749, 526, 600, Thickness) << false;
+
     QTest::newRow("maximised by the window manager: its size stays")
         << Openbox << false << ruler << Script{maximiseAt(100)} << Screen << true;
     QTest::newRow("maximised just after a new length: the window manager's size")
@@ -502,7 +563,9 @@ void TestOuterGeometry::windowSystemScript()
     QFETCH(QRect, expected);
     QFETCH(bool, keepsSystemSize);
 
-    Host host(wm, vertical, start);
+    const bool shown = std::none_of(script.cbegin(), script.cend(),
+                                    [](const Step &s) { return s.kind == Step::Kind::Show; });
+    Host host(wm, vertical, start, shown);
     ScriptedWindowSystem &system = host.system();
     qint64 last = 0;
     for (const Step &step : std::as_const(script)) {

@@ -144,7 +144,20 @@ void OuterGeometry::setRect(const QRect &outer)
 
 void OuterGeometry::request(const QRect &client)
 {
-    if (client == m_window->client()) {
+    const QRect believed = m_window->client();
+    if (!m_window->placeAsked() && client.topLeft() == believed.topLeft() &&
+        client.size() != believed.size()) {
+        // Nothing asked for a place yet: a window manager puts a new window where it sees fit.
+        m_window->requestSize(client.size());
+        return;
+    }
+    if (client == believed) {
+        if (!m_window->placeAsked()) {
+            // Nothing goes out, but the place is the program's from now on: a stored place may be
+            // just where the window is before it is shown.
+            m_window->requestClient(client);
+            return;
+        }
         // Qt takes a late answer for the window's geometry and then skips a request for what it
         // believes is there already; the window manager would leave the window at the place
         // asked for last. A step aside makes the request go out.

@@ -38,7 +38,7 @@ public:
     QRect normalRect() const;
 
     // A new length keeps the corner where it is, also where a window manager moves the window
-    // to answer.
+    // to answer; until a place is asked for, the window system chooses it.
     void setLeft(int left);
     void setTop(int top);
     void setWidth(int width);

@@ -24,6 +24,17 @@ void QtWindowSystem::requestClient(const QRect &client)
     m_window.setGeometry(client);
 }
 
+void QtWindowSystem::requestSize(QSize size)
+{
+    // Qt sends a place only for a window that was placed: a window manager keeps its own choice.
+    m_window.resize(size);
+}
+
+bool QtWindowSystem::placeAsked() const
+{
+    return m_window.testAttribute(Qt::WA_Moved);
+}
+
 QRect QtWindowSystem::normalClient() const
 {
     return m_window.normalGeometry();

@@ -22,9 +22,13 @@ public:
     // The client rectangle the toolkit believes the window has: what it asked for last, or what
     // the window system reported since.
     virtual QRect client() const = 0;
-    // Asks for a client rectangle. Nothing goes out when the toolkit believes the window has it
-    // already.
+    // Asks for a client rectangle; the place is the program's from then on. Nothing goes out
+    // when the toolkit believes the window has it already.
     virtual void requestClient(const QRect &client) = 0;
+    // Asks for a client size and leaves the place to the window system.
+    virtual void requestSize(QSize size) = 0;
+    // The program has asked for a place at least once.
+    virtual bool placeAsked() const = 0;
     // The client rectangle the window returns to from the maximised or minimised state.
     virtual QRect normalClient() const = 0;
 
@@ -60,6 +64,8 @@ public:
 
     QRect client() const override;
     void requestClient(const QRect &client) override;
+    void requestSize(QSize size) override;
+    bool placeAsked() const override;
     QRect normalClient() const override;
     QMargins toolkitFrame() const override;
     bool exists() const override;

@@ -89,6 +89,21 @@ class WindowManagerTest(unittest.TestCase):
         self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
         self.assertEqual(ruler.sanitizer_report(), "")
 
+    def test_first_start_leaves_the_place_to_the_window_manager(self):
+        ruler = self.start()
+        # The ruler asks for no place of its own...
+        hints = _run(["xprop", "-id", ruler.wid, "WM_NORMAL_HINTS"], ruler.env)
+        self.assertNotIn("specified location", hints)
+        # ...and openbox puts a first window in the middle of the screen, not under a panel.
+        ruler.wait_geometry(((self.x.width - 422) // 2, (self.x.height - 27) // 2, 422, 27))
+
+    def test_stored_place_in_the_corner_is_asked_for(self):
+        # Where the window stands before it is shown: the place is asked for all the same.
+        ruler = self.start("[Lineal]\nNormalPos=0,0,600,27\nPixelsPerInch=96\n")
+        ruler.wait_geometry((0, 0, 600, 27))
+        hints = _run(["xprop", "-id", ruler.wid, "WM_NORMAL_HINTS"], ruler.env)
+        self.assertIn("specified location: 0, 0", hints)
+
     def test_maximised_state_comes_back_and_keeps_the_normal_place(self):
         ruler = self.start("[Lineal]\nShowCmd=3\nNormalPos=100,150,700,177\nPixelsPerInch=96\n")
         wait_until(lambda: ruler.geometry() == (0, 0, self.x.width, self.x.height),
