@@ -14,8 +14,9 @@ class QWidget;
 // (outer rectangle, right and bottom exclusive). A place stored at another resolution is not
 // restored. Beyond the place it restores the ruler's length from NormalPos (right - left, or
 // bottom - top for a vertical ruler), so a ruler comes back as long as it was; the thickness
-// is the window's own rule. A place that no screen would show keeps the start-up place. The
-// window's outer geometry holds its place and size; this keeps only its show state.
+// is the window's own rule. A place that no screen would show keeps the start-up place. Place
+// and length are read and set through the window's outer geometry, the one holder of the outer
+// rectangle; the window itself gives only its show state.
 class FormState : public QObject
 {
     Q_OBJECT
