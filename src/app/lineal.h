@@ -2,10 +2,10 @@
 #pragma once
 
 #include "app/commands.h"
-#include "app/outergeometry.h"
 #include "measure/calibrationstore.h"
 #include "measure/resolutionsource.h"
 #include "measure/screenaccess.h"
+#include "platform/outergeometry.h"
 #include "platform/screen.h"
 #include "ruler/zvxyrul.h"
 

@@ -66,7 +66,7 @@ void applyStoredValues(TFormLineal &form, const LinealValues &v, const LinealVal
 void TFormLineal::restoreSettings(const QString &settingsFile)
 {
     m_settings = std::make_unique<FormSettings>(
-        settingsFile, this, m_pixelsPerInch,
+        settingsFile, this, m_outer, m_pixelsPerInch,
         PropertyState::Access{[this] { return zvlineal::storedValues(*this); },
                               [this](const LinealValues &values, const LinealValues &was) {
                                   zvlineal::applyStoredValues(*this, values, was);

@@ -2,9 +2,9 @@
 #include "app/placement.h"
 
 #include "app/monitorfit.h"
-#include "app/outergeometry.h"
 #include "measure/resolutionsource.h"
 #include "platform/errors.h"
+#include "platform/outergeometry.h"
 #include "ruler/zvxyrul.h"
 
 #include <limits>

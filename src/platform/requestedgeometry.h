@@ -45,6 +45,12 @@ public:
         return m_values.last();
     }
 
+    // Whether the burst asked for the value.
+    bool asked(const T &value, qint64 nowMs) const
+    {
+        return nowMs - m_lastRequestMs <= AnswerTimeMs && m_values.contains(value);
+    }
+
     // The value asked for last, while the burst lasts.
     std::optional<T> latest(qint64 nowMs) const
     {

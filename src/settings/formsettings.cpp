@@ -9,12 +9,12 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-FormSettings::FormSettings(const QString &fileName, QWidget *form, int pixelsPerInch,
-                           PropertyState::Access access)
+FormSettings::FormSettings(const QString &fileName, QWidget *form, OuterGeometry &outer,
+                           int pixelsPerInch, PropertyState::Access access)
     : m_store(new IniFileStore(fileName, form)), m_propertyState(*m_store, access),
       m_formState(new FormState(
-          m_store, form, pixelsPerInch, [collect = access.collect] { return collect().vertical; },
-          form))
+          m_store, form, outer, pixelsPerInch,
+          [collect = access.collect] { return collect().vertical; }, form))
 {
     // Logging off ends the program without a close request: save then as well.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

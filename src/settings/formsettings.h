@@ -11,18 +11,19 @@
 
 class FormState;
 class IniFileStore;
+class OuterGeometry;
 class QWidget;
 
 // Binds the ruler window to the settings file: creates the store and the two bindings, the
 // property binding (the window's values, handed over through access) and the window binding
-// (its place), and runs them at the window's three moments. Failures are reported to the user
-// here and go no further: a close always goes on.
+// (its place, as its outer geometry holds it), and runs them at the window's three moments.
+// Failures are reported to the user here and go no further: a close always goes on.
 class FormSettings : public QObject
 {
     Q_OBJECT
 
 public:
-    FormSettings(const QString &fileName, QWidget *form, int pixelsPerInch,
+    FormSettings(const QString &fileName, QWidget *form, OuterGeometry &outer, int pixelsPerInch,
                  PropertyState::Access access);
     ~FormSettings() override;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/formstate.h"
 
+#include "platform/outergeometry.h"
 #include "settings/inifilestore.h"
 #include "settings/settingsschema.h"
 
@@ -31,49 +32,12 @@ bool touches(const QRect &screen, qint64 left, qint64 top, qint64 width, qint64 
 }
 } // namespace
 
-FormState::FormState(IniFileStore *storage, QWidget *form, int pixelsPerInch, Predicate isVertical,
-                     QObject *parent)
-    : QObject(parent), m_storage(storage), m_form(form), m_pixelsPerInch(pixelsPerInch),
-      m_isVertical(std::move(isVertical)), m_screens(&allScreens),
+FormState::FormState(IniFileStore *storage, QWidget *form, OuterGeometry &outer, int pixelsPerInch,
+                     Predicate isVertical, QObject *parent)
+    : QObject(parent), m_storage(storage), m_form(form), m_outer(outer),
+      m_pixelsPerInch(pixelsPerInch), m_isVertical(std::move(isVertical)), m_screens(&allScreens),
       m_section(QString::fromLatin1(zvsettings::LinealSection))
 {}
-
-QRect FormState::outerGeometry() const
-{
-    return m_form->frameGeometry();
-}
-
-QRect FormState::normalOuterGeometry() const
-{
-    if (!(m_form->isMinimized() || m_form->isMaximized()) || m_form->normalGeometry().isEmpty())
-        return outerGeometry();
-    // Without a window manager a maximised window stays where and as large as it is: that is
-    // its normal place, wherever it was moved since.
-    if (!m_form->isMinimized() && m_form->screen()) {
-        const QSize available = m_form->screen()->availableGeometry().size();
-        const QRect outer = outerGeometry();
-        if (outer.width() < available.width() || outer.height() < available.height())
-            return outer;
-    }
-    const QRect outer = m_form->frameGeometry();
-    const QRect inner = m_form->geometry();
-    return m_form->normalGeometry().adjusted(outer.left() - inner.left(), outer.top() - inner.top(),
-                                             outer.right() - inner.right(),
-                                             outer.bottom() - inner.bottom());
-}
-
-void FormState::setOuterLength(int length, bool vertical)
-{
-    const QRect outer = m_form->frameGeometry();
-    const QRect inner = m_form->geometry();
-    if (vertical) {
-        const int client = std::max(1, length - (outer.height() - inner.height()));
-        m_form->resize(m_form->width(), client);
-    } else {
-        const int client = std::max(1, length - (outer.width() - inner.width()));
-        m_form->resize(client, m_form->height());
-    }
-}
 
 void FormState::RestoreState()
 {
@@ -92,20 +56,24 @@ void FormState::RestoreState()
         const std::optional<qint64> to = vertical ? pos.bottom : pos.right;
         if (from && to) {
             const qint64 length = *to - *from;
-            if (length > 0 && length <= MaxLength)
-                setOuterLength(int(length), vertical);
+            if (length > 0 && length <= MaxLength) {
+                if (vertical)
+                    m_outer.setHeight(int(length));
+                else
+                    m_outer.setWidth(int(length));
+            }
         }
 
         // Read from 32-bit words, the corner fits an int.
-        const QRect current = outerGeometry();
+        const QRect current = m_outer.rect();
         const QPoint wanted(int(pos.left.value_or(current.left())),
                             int(pos.top.value_or(current.top())));
         const QList<QRect> screens = m_screens();
         const bool visible = std::any_of(screens.begin(), screens.end(), [&](const QRect &s) {
             return touches(s, wanted.x(), wanted.y(), current.width(), current.height());
         });
-        if (visible && wanted != current.topLeft())
-            m_form->move(wanted);
+        if (visible)
+            m_outer.moveTo(wanted);
 
         if (stored.showCmd == ShowMinimized || stored.showCmd == ShowMinNoActive)
             m_form->setWindowState(Qt::WindowMinimized);
@@ -126,7 +94,7 @@ void FormState::SaveState()
         now.showCmd = ShowMaximized;
     else
         now.showCmd = ShowNormal;
-    now.normalPos = zvsettings::NormalPos::of(normalOuterGeometry());
+    now.normalPos = zvsettings::NormalPos::of(m_outer.normalRect());
     now.pixelsPerInch = m_pixelsPerInch;
     zvsettings::writeRows(*m_storage, m_section, zvsettings::WindowRows, now);
     m_saved = true;

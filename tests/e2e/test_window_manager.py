@@ -89,6 +89,21 @@ class WindowManagerTest(unittest.TestCase):
         self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
         self.assertEqual(ruler.sanitizer_report(), "")
 
+    def test_first_start_leaves_the_place_to_the_window_manager(self):
+        ruler = self.start()
+        # The ruler asks for no place of its own...
+        hints = _run(["xprop", "-id", ruler.wid, "WM_NORMAL_HINTS"], ruler.env)
+        self.assertNotIn("specified location", hints)
+        # ...and openbox puts a first window in the middle of the screen, not under a panel.
+        ruler.wait_geometry(((self.x.width - 422) // 2, (self.x.height - 27) // 2, 422, 27))
+
+    def test_stored_place_in_the_corner_is_asked_for(self):
+        # Where the window stands before it is shown: the place is asked for all the same.
+        ruler = self.start("[Lineal]\nNormalPos=0,0,600,27\nPixelsPerInch=96\n")
+        ruler.wait_geometry((0, 0, 600, 27))
+        hints = _run(["xprop", "-id", ruler.wid, "WM_NORMAL_HINTS"], ruler.env)
+        self.assertIn("specified location: 0, 0", hints)
+
     def test_maximised_state_comes_back_and_keeps_the_normal_place(self):
         ruler = self.start("[Lineal]\nShowCmd=3\nNormalPos=100,150,700,177\nPixelsPerInch=96\n")
         wait_until(lambda: ruler.geometry() == (0, 0, self.x.width, self.x.height),
@@ -101,6 +116,64 @@ class WindowManagerTest(unittest.TestCase):
         self.assertEqual(lineal["ShowCmd"], "3")
         self.assertEqual(lineal["NormalPos"], "100,150,700,177")
 
+
+class LengthAtTheEdgeTest(unittest.TestCase):
+    """openbox moves a window that grows past the screen's edge back onto it; the ruler's zero
+    end stays where it was all the same, as it does without a window manager."""
+
+    def setUp(self):
+        self.x = XServer(ppi=96, window_manager=True)
+        self.addCleanup(self.x.close)
+        self.ruler = Ruler(self.x)
+        self.addCleanup(self.ruler.close)
+
+    def settled(self, expected):
+        self.ruler.wait_geometry(expected)
+        # Late answers must not move it afterwards either.
+        time.sleep(0.3)
+        self.assertEqual(self.ruler.geometry(), expected)
+
+    def place(self, x, y):
+        gx, gy, w, h = self.ruler.geometry()
+        drag(self.ruler, (gx + 10, gy + 10), (x + 10, y + 10), 8, 0)
+        self.settled((x, y, w, h))
+
+    def test_keys_lengthen_past_the_right_and_bottom_edge(self):
+        ruler = self.ruler
+        self.place(1400, 300)
+        # Ten steps of 10 to the right: the far end stands 2 px past the edge.
+        ruler.focus()
+        _run(["xdotool", "key", "--delay", "20"] + ["shift+Right"] * 10, ruler.env)
+        self.settled((1500, 300, 422, 27))
+        ruler.key("alt+Right")
+        self.settled((1500, 300, 423, 27))
+        _run(["xdotool", "key", "--delay", "20"] + ["shift+Right"] * 30, ruler.env)
+        self.settled((1800, 300, 423, 27))
+        ruler.key("ctrl+shift+Right")
+        self.settled((1800, 300, 433, 27))
+        # Upright, at the bottom edge.
+        ruler.key("ctrl+a")
+        self.settled((1800, 300, 27, 433))
+        _run(["xdotool", "key", "--delay", "20"] + ["shift+Down"] * 70, ruler.env)
+        self.settled((1800, 1000, 27, 433))
+        ruler.key("alt+Down")
+        self.settled((1800, 1000, 27, 434))
+
+    def test_grip_lengthens_to_the_right_edge(self):
+        ruler = self.ruler
+        self.place(1400, 300)
+        length = 422
+        for attempt in range(3):
+            # Pressed 2 px inside the far end and let go at the screen's edge: the far end runs
+            # 1 px past it.
+            press = 1400 + length - 2
+            drag(ruler, (press, 310), (self.x.width - 1, 310), 6, 0.02)
+            length += self.x.width - 1 - press
+            self.settled((1400, 300, length, 27))
+            # Shorter again for the next try.
+            ruler.key("ctrl+shift+Left", "ctrl+shift+Left")
+            length -= 20
+            self.settled((1400, 300, length, 27))
 
 if __name__ == "__main__":
     unittest.main()

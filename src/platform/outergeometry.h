@@ -2,14 +2,13 @@
 #pragma once
 
 #include "platform/requestedgeometry.h"
+#include "platform/windowsystem.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
-#include <QElapsedTimer>
 #include <QMargins>
-#include <QObject>
 #include <QRect>
-#include <QTimer>
 
 class QEvent;
 class QWidget;
@@ -18,13 +17,15 @@ class QWidget;
 // frame's corner but sizes the client, and a window manager frames, moves and sizes the window
 // some time after it was asked to; this keeps the outer figures true through all of that. It
 // also owns the window's flags (frame, stay on top), changed in place so the window never jumps.
-class OuterGeometry : public QObject
+class OuterGeometry
 {
-    Q_OBJECT
-
 public:
     // `fit` lays the window's content out on its client area after the client size changed.
     OuterGeometry(QWidget &window, std::function<void()> fit);
+    OuterGeometry(std::unique_ptr<WindowSystem> windowSystem, std::function<void()> fit);
+    ~OuterGeometry();
+    OuterGeometry(const OuterGeometry &) = delete;
+    OuterGeometry &operator=(const OuterGeometry &) = delete;
 
     int left() const;
     int top() const;
@@ -32,7 +33,12 @@ public:
     int height() const;
     QRect rect() const;
     QMargins margins() const;
+    // The outer rectangle the window returns to from the maximised or minimised state; the
+    // window's own while it has neither.
+    QRect normalRect() const;
 
+    // A new length keeps the corner where it is, also where a window manager moves the window
+    // to answer; until a place is asked for, the window system chooses it.
     void setLeft(int left);
     void setTop(int top);
     void setWidth(int width);
@@ -55,9 +61,10 @@ public:
     bool keepsSystemSize() const;
 
     // For the window's move and resize events: false when the window system reports a place or
-    // size asked for before the latest one, which is then asked for again; such a report must not
-    // be worked on.
+    // size asked for before the latest one, or moved the window to answer a new length; the
+    // latest is then asked for again, and such a report must not be worked on.
     bool takeReport(const QEvent &event);
+    bool takeReport(bool spontaneous);
     // For the window's move event: true once when the frame's margins became known or changed.
     bool marginsChanged();
 
@@ -73,9 +80,12 @@ private:
     void apply(const QRect &outer);
     // Asks for a client rectangle, also where Qt already believes the window has it.
     void request(const QRect &client);
+    void requestLength(QSize client);
+    // A report that answers a new length with the window elsewhere: the place is asked again.
+    bool placeKeptThrough(const QRect &reported);
     void checkMargins();
 
-    QWidget &m_window;
+    std::unique_ptr<WindowSystem> m_window;
     std::function<void()> m_fit;
     bool m_framed = false;
     bool m_stayOnTopWanted = true;
@@ -89,7 +99,13 @@ private:
     std::optional<QMargins> m_reportedFrame;
     QMargins m_marginsBeforeChange;
     int m_marginChecks = 0;
-    QTimer m_marginWatch;
-    QElapsedTimer m_clock;
     GeometryRequests m_requests; // client rectangles
+    // The client's place while a new length is being answered.
+    struct KeptPlace
+    {
+        QPoint place;
+        qint64 sinceMs = 0;
+        int askedAgain = 0;
+    };
+    std::optional<KeptPlace> m_keptPlace;
 };
