@@ -629,9 +629,10 @@ void TestPaint::at96OnlyLabelsNotWholeMove()
                 QVERIFY2(found != drawn.cend() && found->at == at &&
                              found->text == parts.join(QString()),
                          qPrintable(where + " moved"));
-            } else if (found == drawn.cend()) {
+            } else if (found == drawn.cend() || !ruler.intersects(found->ink)) {
+                // Not drawn, or drawn wholly outside the ruler, where none of it shows.
                 leftOut.append(where);
-                ++leftHere;
+                leftHere += found == drawn.cend();
             } else {
                 QVERIFY2(ruler.contains(found->ink) && !found->ink.intersects(ownLine),
                          qPrintable(where + " not whole"));
@@ -641,16 +642,17 @@ void TestPaint::at96OnlyLabelsNotWholeMove()
         }
         QCOMPARE(drawn.size(), labels - leftHere);
     }
-    // Of these cases, 166 labels move: in across a ruler with ticks on the left the numbers of
+    // Of these cases, 162 labels move: in across a ruler with ticks on the left the numbers of
     // three and four digits and the captions, with ticks on the right the four-digit numbers and
-    // "pica"; down off the origin's line the captions "Inch", "pix" and "pica"; "100" with offset
-    // -100 from above its tick at the top edge to below it; and along a horizontal ruler the last
-    // number where it ran past the end ("11" cm on 422 pixels, "1900" on 1920), to before its
-    // tick. Four are left out: the "1" of the inch scale with offset -100, cut by the leading
-    // edge.
+    // "pica"; down off the origin's line the captions "Inch", "pix" and "pica"; and along a
+    // horizontal ruler the last number where it ran past the end ("11" cm on 422 pixels, "1900"
+    // on 1920), to before its tick. Eight are not seen: the "1" of the inch scale with offset
+    // -100, cut by the leading edge, and on the vertical rulers with offset -100 the "100" of
+    // the pixel scale: no room above its tick at 0, and below it it would stand among the next
+    // ticks, so it stays wholly above the ruler.
     const QString list = moved.join(QLatin1Char('\n')) + QStringLiteral("\nleft out:\n") +
                          leftOut.join(QLatin1Char('\n'));
-    QVERIFY2(moved.size() == 166 && leftOut.size() == 4, qPrintable(list));
+    QVERIFY2(moved.size() == 162 && leftOut.size() == 8, qPrintable(list));
 }
 
 ZV_TEST_MAIN(TestPaint)

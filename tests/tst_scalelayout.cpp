@@ -215,7 +215,8 @@ void TestScaleLayout::labelsAtEdges_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QVariant>("anchor"); // none: left out
     QTest::addColumn<double>("ppi");      // measuring
-    const int cm = int(TUnits::unCM), pix = int(TUnits::unPixel), pica = int(TUnits::unPica);
+    const int cm = int(TUnits::unCM), inch = int(TUnits::unInches), pix = int(TUnits::unPixel),
+              pica = int(TUnits::unPica);
     const QVariant out;
     // Along a horizontal ruler; the tick of "11" stands at 416, of "1" at 100 + offset.
     QTest::newRow("along: the last number past the end ends the gap before its tick")
@@ -255,9 +256,38 @@ void TestScaleLayout::labelsAtEdges_data()
     QTest::newRow("along: one pixel long, the caption stays beyond the end")
         << pix << "H-bottom" << 1 << 27 << 0 << -11 << 0 << "pix" << QVariant(QPoint(2, 2)) << 96.0;
     // Along a vertical ruler: numbers stand above their tick line, the caption below its own.
-    QTest::newRow("along: a number the top edge would cut stands mirrored below its tick")
-        << pix << "V-right" << 422 << 27 << -95 << -11 << 0 << "1" << QVariant(QPoint(7, 6))
+    // Mirrored below its tick it would stand beside the ticks after it and read as a number
+    // between them ("2" cm as 2.2); it stands on its own side or not at all.
+    QTest::newRow("vertical: a number the top edge would cut is left out, not put below its tick")
+        << pix << "V-right" << 422 << 27 << -95 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: pixel, offset -100: 100 stays wholly above the top edge, unseen")
+        << pix << "V-right" << 422 << 27 << -100 << -11 << 0 << "1" << QVariant(QPoint(7, -14))
         << 96.0;
+    QTest::newRow("vertical: pixel, offset -90: one row short above its tick, left out")
+        << pix << "V-left" << 422 << 27 << -90 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: pixel, offset -89: 100 just fits above its tick")
+        << pix << "V-right" << 422 << 27 << -89 << -11 << 0 << "1" << QVariant(QPoint(7, -3))
+        << 96.0;
+    QTest::newRow("vertical: cm, offset -30: 1 at 8 is left out")
+        << cm << "V-right" << 422 << 27 << -30 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: cm, offset -30, ticks on the left: 1 is left out")
+        << cm << "V-left" << 422 << 27 << -30 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: cm at 144, offset -100: 2 at 13 is left out")
+        << cm << "V-right" << 633 << 41 << -100 << -16 << 0 << "2" << out << 144.0;
+    QTest::newRow("vertical: cm at 144, offset -100: 3 stands above its tick")
+        << cm << "V-right" << 633 << 41 << -100 << -16 << 0 << "3" << QVariant(QPoint(9, 50))
+        << 144.0;
+    QTest::newRow("vertical: inch, offset -90: 1 at 6 is left out")
+        << inch << "V-right" << 422 << 27 << -90 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: inch, offset -90, ticks on the left: 1 is left out")
+        << inch << "V-left" << 422 << 27 << -90 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: pica, offset -60: 1 at 7 is left out")
+        << pica << "V-right" << 422 << 27 << -60 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: pica, offset -60, ticks on the left: 1 is left out")
+        << pica << "V-left" << 422 << 27 << -60 << -11 << 0 << "1" << out << 96.0;
+    // A positive font height puts the numbers below their ticks; the far end cuts the last.
+    QTest::newRow("vertical, positive FH: a number the far end would cut is left out")
+        << pix << "V-right" << 422 << 27 << 0 << 11 << 0 << "4" << out << 96.0;
     QTest::newRow("along: the caption at the far end stands mirrored above its tick")
         << pix << "V-right" << 422 << 27 << 415 << -11 << 0 << "pix" << QVariant(QPoint(7, 404))
         << 96.0;
@@ -372,8 +402,11 @@ void TestScaleLayout::labelsWholeAndClear_data()
 
 // At every resolution, in the ruler's font at 8 and 12 points and in the fixed font: each label
 // stands whole inside the ruler or wholly outside it, never on its own tick line nor on the
-// label before it, and every labelled tick inside shows its label whole unless the label is wider
-// than the ruler or, along a horizontal one, fits neither beside its tick nor before it.
+// label before it; along a vertical ruler a number stands on its own side of its tick (above it
+// for a font given by its character height, below it otherwise). Every labelled tick inside
+// shows its label whole unless the label is wider than the ruler or, along a horizontal one,
+// fits neither beside its tick nor before it, or, a number along a vertical one, does not fit
+// between its tick and the top edge.
 void TestScaleLayout::labelsWholeAndClear()
 {
     QFETCH(int, units);
@@ -414,6 +447,11 @@ void TestScaleLayout::labelsWholeAndClear()
                         else if (tickInside && label.ink.intersects(layout.linePixels(tick)))
                             faults.append(describe(scale, metrics->fontHeight(), label,
                                                    QStringLiteral("is crossed")));
+                        else if (!h && tickInside && !label.isCaption() &&
+                                 (metrics->fontHeight() < 0 ? label.ink.bottom() >= tick.position
+                                                            : label.ink.top() <= tick.position))
+                            faults.append(describe(scale, metrics->fontHeight(), label,
+                                                   QStringLiteral("is on the other side")));
                         shown[label.tick] = ruler.contains(label.ink);
                     }
                     const int major = zvscale::scaleTable(scale.units, ppi).majorPeriod;
@@ -436,8 +474,12 @@ void TestScaleLayout::labelsWholeAndClear()
                             box.advance +
                             (alone.hundreds ? metrics->measure(zvscale::Hundreds).advance : 0);
                         const int room = c - scaled(2, ppi) + 1 - lastInkBefore(layout, i);
+                        // Along a vertical ruler a number stands above its tick, moved up off
+                        // its line if it meets it, and only there.
+                        const int shift = metrics->fontHeight() * 13 / 10;
+                        const int top = std::min(c + shift + ink.top(), c - ink.height());
                         const bool noRoom = h ? std::max(pen, ink.right() + 1) - ink.left() >= room
-                                              : ink.width() > scale.width;
+                                              : ink.width() > scale.width || (i > 0 && top < 0);
                         if (!noRoom)
                             faults.append(describe(scale, metrics->fontHeight(), alone,
                                                    QStringLiteral("not shown")));
