@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools qt6-translations-l10n libgl-dev
     libxcb1-dev libxcb-randr0-dev
     libbenchmark-dev
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format lld
     xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick
     dbus-daemon dbus-bin mutter xwayland qt6-wayland
     fonts-liberation python3

@@ -7,7 +7,18 @@
 #include <QTest>
 
 // Runs a Qt Test class inside the program's own application object, so that exceptions from
-// event handlers are reported as the program reports them.
+// event handlers are reported as the program reports them. In the shared executable of unit
+// tests the class gets an entry point of its own instead, which that executable's main calls
+// by the test's name.
+#ifdef ZV_TEST_ENTRY
+#define ZV_TEST_MAIN(TestClass)                                                                    \
+    int ZV_TEST_ENTRY(int argc, char **argv)                                                       \
+    {                                                                                              \
+        TestClass tc;                                                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
+#else
 #define ZV_TEST_MAIN(TestClass)                                                                    \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
@@ -18,6 +29,7 @@
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
+#endif
 
 namespace zvtest {
 // Geometry in device pixels and the offscreen platform unless the caller chose otherwise.

@@ -4,6 +4,7 @@
 #include "ruler/scale.h"
 #include "ruler/zvxyrul.h"
 #include "support/recordingcanvas.h"
+#include "support/scalefixture.h"
 #include "testsupport.h"
 
 #include <limits>
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void scaleSteps();
     void tickCoordinates_data();
     void tickCoordinates();
+    void tickLengths_data();
+    void tickLengths();
     void offsetConversion_data();
     void offsetConversion();
     void roundingMatchesExtendedPrecision_data();
@@ -74,14 +77,6 @@ zvscale::Scale horizontal(TUnits units, int ppi, int width, int height = 27)
     in.height = height;
     return in;
 }
-
-QList<int> tickPositions(const Recorded &r, int count)
-{
-    QList<int> xs;
-    for (int i = 0; i < count && i < int(r.lines.size()); ++i)
-        xs.append(r.lines[size_t(i)].a.x());
-    return xs;
-}
 } // namespace
 
 void TestPaint::scaleSteps_data()
@@ -104,37 +99,46 @@ void TestPaint::scaleSteps()
 
 void TestPaint::tickCoordinates_data()
 {
-    QTest::addColumn<int>("units");
-    QTest::addColumn<int>("ppi");
-    QTest::addColumn<int>("offset");
-    QTest::addColumn<QList<int>>("positions");
-
-    QTest::newRow("cm at 96") << int(TUnits::unCM) << 96 << 0
-                              << QList<int>{0, 4, 8, 11, 15, 19, 23, 26, 30, 34, 38};
-    QTest::newRow("inch at 96") << int(TUnits::unInches) << 96 << 0
-                                << QList<int>{0, 6, 12, 18, 24, 30, 36, 42, 48, 54, 60};
-    QTest::newRow("pixel at 96") << int(TUnits::unPixel) << 96 << 0
-                                 << QList<int>{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50};
-    QTest::newRow("pica at 96") << int(TUnits::unPica) << 96 << 0
-                                << QList<int>{0, 3, 7, 10, 13, 17, 20, 23, 27, 30, 33};
-    QTest::newRow("inch at 120, halves to even")
-        << int(TUnits::unInches) << 120 << 0 << QList<int>{0, 8, 15, 22, 30, 38, 45, 52, 60};
-    QTest::newRow("inch at 120, offset added before rounding")
-        << int(TUnits::unInches) << 120 << 1 << QList<int>{1, 8, 16, 24, 31, 38};
-    QTest::newRow("pixel at 120 ignores the resolution")
-        << int(TUnits::unPixel) << 120 << 0 << QList<int>{0, 5, 10, 15};
+    zvtest::addTickPositionRows();
 }
 
 void TestPaint::tickCoordinates()
 {
     QFETCH(int, units);
-    QFETCH(int, ppi);
+    QFETCH(double, ppi);
+    QFETCH(int, offsetUnit);
     QFETCH(int, offset);
-    QFETCH(QList<int>, positions);
-    zvscale::Scale in = horizontal(TUnits(units), ppi, 422);
+    QFETCH(QList<int>, indices);
+    zvscale::Scale in =
+        zvtest::scaleInState(TUnits(units), QStringLiteral("H-bottom"), 422, 27, ppi);
+    in.offsetUnit = TOffsetUnits(offsetUnit);
     in.offset = offset;
     const auto r = record(in);
-    QCOMPARE(tickPositions(*r, int(positions.size())), positions);
+    QList<int> positions;
+    for (int i : indices)
+        positions.append(i < int(r->lines.size()) ? r->lines[size_t(i)].a.x() : -1);
+    QTEST(positions, "positions");
+}
+
+void TestPaint::tickLengths_data()
+{
+    zvtest::addTickLengthRows();
+}
+
+// The lines drawn from the edge, as long as the layout says, along either axis.
+void TestPaint::tickLengths()
+{
+    QFETCH(int, units);
+    QFETCH(int, cross);
+    for (const QString &state : QStringList{"H-bottom", "V-left"}) {
+        const auto r = record(zvtest::scaleInState(TUnits(units), state, 422, cross));
+        QList<int> lengths;
+        for (int i = 0; i <= 20; ++i) {
+            const auto &line = r->lines[size_t(i)];
+            lengths.append(std::abs(line.b.x() - line.a.x()) + std::abs(line.b.y() - line.a.y()));
+        }
+        QTEST(lengths, "lengths");
+    }
 }
 
 void TestPaint::offsetConversion_data()
@@ -240,58 +244,30 @@ void TestPaint::loopEndsAtLength()
 
 void TestPaint::labelAnchors_data()
 {
-    QTest::addColumn<QString>("state");
-    QTest::addColumn<int>("fontHeight");
-    QTest::addColumn<QPoint>("tickFrom");
-    QTest::addColumn<QPoint>("tickTo");
-    QTest::addColumn<QPoint>("number");
-    QTest::addColumn<QPoint>("caption");
-
-    // Pixel scale, index 20 (the first number) and the caption at index 0; cross size 27.
-    QTest::newRow("H-bottom") << "H-bottom" << -11 << QPoint(100, 27) << QPoint(100, 7)
-                              << QPoint(102, 2) << QPoint(2, 2);
-    QTest::newRow("H-top: 7 above the tick end")
-        << "H-top" << -11 << QPoint(100, 0) << QPoint(100, 20) << QPoint(102, 13) << QPoint(2, 13);
-    QTest::newRow("H-none draws as H-top")
-        << "H-none" << -11 << QPoint(100, 0) << QPoint(100, 20) << QPoint(102, 13) << QPoint(2, 13);
-    // The caption one font height lower than a number, its cell 3 above the origin's line; its
-    // ink (here the whole cell) moves down off that line and inside.
-    QTest::newRow("V-right: caption below the origin's line")
-        << "V-right" << -11 << QPoint(27, 100) << QPoint(7, 100) << QPoint(7, 86) << QPoint(7, 1);
-    // From the left edge, 6 before the tick's end: "100" (18 wide) would end at 32 and so moves
-    // in to end at 27; the caption, as wide, too.
-    QTest::newRow("V-left: caption below the origin's line")
-        << "V-left" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(9, 86) << QPoint(9, 1);
-    QTest::newRow("V-none draws as V-left")
-        << "V-none" << -11 << QPoint(0, 100) << QPoint(20, 100) << QPoint(9, 86) << QPoint(9, 1);
-    QTest::newRow("H-bottom, positive font height: below the tick end")
-        << "H-bottom" << 11 << QPoint(100, 27) << QPoint(100, 7) << QPoint(102, 12)
-        << QPoint(2, 12);
-    QTest::newRow("V-right, positive font height")
-        << "V-right" << 11 << QPoint(27, 100) << QPoint(7, 100) << QPoint(7, 114) << QPoint(7, 3);
+    zvtest::addAnchorRows();
 }
 
+// The number's tick line as drawn, and where the caption and the first number are drawn.
 void TestPaint::labelAnchors()
 {
+    QFETCH(int, units);
     QFETCH(QString, state);
     QFETCH(int, fontHeight);
-    zvscale::Scale in;
-    in.units = TUnits::unPixel;
-    in.hRuler = state.startsWith('H');
-    in.positionH = state == "H-bottom" ? TPositionH::alhBottom
-                   : state == "H-top"  ? TPositionH::alhTop
-                                       : TPositionH::alhNone;
-    in.positionV = state == "V-right"  ? TPositionV::alvRight
-                   : state == "V-left" ? TPositionV::alvLeft
-                                       : TPositionV::alvNone;
-    in.width = in.hRuler ? 422 : 27;
-    in.height = in.hRuler ? 27 : 422;
-    const auto r = record(in, fontHeight);
-    QTEST(r->lines[20].a, "tickFrom");
-    QTEST(r->lines[20].b, "tickTo");
-    QTEST(r->texts[1].a, "number");
-    QCOMPARE(r->texts[0].text, QStringLiteral("pix"));
-    QTEST(r->texts[0].a, "caption");
+    QFETCH(int, logicalPpi);
+    QFETCH(QString, font);
+    QFETCH(int, tick);
+    QFETCH(QLine, line);
+    const auto canvas = zvtest::fontCanvas(font, fontHeight);
+    zvscale::Scale in = zvtest::scaleInState(TUnits(units), state, 422);
+    in.logicalPixelsPerInch = logicalPpi;
+    zvscale::paintScale(*canvas, in);
+    const auto lines = canvas->calls(Op::Line);
+    const auto texts = canvas->calls(Op::Text);
+    QCOMPARE(QLine(lines[size_t(tick)].a, lines[size_t(tick)].b), line);
+    QCOMPARE(texts[0].text, QLatin1String(zvscale::scaleTable(TUnits(units), 96).caption));
+    QTEST(texts[0].a, "caption");
+    QCOMPARE(texts[1].text, QStringLiteral("1"));
+    QTEST(texts[1].a, "number");
 }
 
 void TestPaint::lengthClasses()
@@ -653,9 +629,10 @@ void TestPaint::at96OnlyLabelsNotWholeMove()
                 QVERIFY2(found != drawn.cend() && found->at == at &&
                              found->text == parts.join(QString()),
                          qPrintable(where + " moved"));
-            } else if (found == drawn.cend()) {
+            } else if (found == drawn.cend() || !ruler.intersects(found->ink)) {
+                // Not drawn, or drawn wholly outside the ruler, where none of it shows.
                 leftOut.append(where);
-                ++leftHere;
+                leftHere += found == drawn.cend();
             } else {
                 QVERIFY2(ruler.contains(found->ink) && !found->ink.intersects(ownLine),
                          qPrintable(where + " not whole"));
@@ -665,16 +642,17 @@ void TestPaint::at96OnlyLabelsNotWholeMove()
         }
         QCOMPARE(drawn.size(), labels - leftHere);
     }
-    // Of these cases, 166 labels move: in across a ruler with ticks on the left the numbers of
+    // Of these cases, 162 labels move: in across a ruler with ticks on the left the numbers of
     // three and four digits and the captions, with ticks on the right the four-digit numbers and
-    // "pica"; down off the origin's line the captions "Inch", "pix" and "pica"; "100" with offset
-    // -100 from above its tick at the top edge to below it; and along a horizontal ruler the last
-    // number where it ran past the end ("11" cm on 422 pixels, "1900" on 1920), to before its
-    // tick. Four are left out: the "1" of the inch scale with offset -100, cut by the leading
-    // edge.
+    // "pica"; down off the origin's line the captions "Inch", "pix" and "pica"; and along a
+    // horizontal ruler the last number where it ran past the end ("11" cm on 422 pixels, "1900"
+    // on 1920), to before its tick. Eight are not seen: the "1" of the inch scale with offset
+    // -100, cut by the leading edge, and on the vertical rulers with offset -100 the "100" of
+    // the pixel scale: no room above its tick at 0, and below it it would stand among the next
+    // ticks, so it stays wholly above the ruler.
     const QString list = moved.join(QLatin1Char('\n')) + QStringLiteral("\nleft out:\n") +
                          leftOut.join(QLatin1Char('\n'));
-    QVERIFY2(moved.size() == 166 && leftOut.size() == 4, qPrintable(list));
+    QVERIFY2(moved.size() == 162 && leftOut.size() == 8, qPrintable(list));
 }
 
 ZV_TEST_MAIN(TestPaint)

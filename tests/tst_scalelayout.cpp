@@ -17,8 +17,6 @@ private Q_SLOTS:
     void tickPositions();
     void tickLengths_data();
     void tickLengths();
-    void tickLines_data();
-    void tickLines();
     void counts_data();
     void counts();
     void labelAnchors_data();
@@ -39,8 +37,6 @@ using zvscale::ScaleLayout;
 using zvtest::FixedMetrics;
 using zvtest::scaleInState;
 
-constexpr int Far = 1 << 30; // where coordinates are clamped
-
 ScaleLayout layoutOf(const Scale &scale, int fontHeight = -11, int overhang = 0)
 {
     FixedMetrics metrics(fontHeight, overhang);
@@ -58,49 +54,7 @@ const zvscale::Label *labelWithText(const ScaleLayout &layout, const QString &te
 
 void TestScaleLayout::tickPositions_data()
 {
-    QTest::addColumn<int>("units");
-    QTest::addColumn<double>("ppi");
-    QTest::addColumn<int>("offsetUnit");
-    QTest::addColumn<int>("offset");
-    QTest::addColumn<QList<int>>("indices");
-    QTest::addColumn<QList<int>>("positions");
-    const int cm = int(TUnits::unCM), inch = int(TUnits::unInches), pix = int(TUnits::unPixel),
-              pica = int(TUnits::unPica);
-    const int px = int(TOffsetUnits::unOnePixel), mm10 = int(TOffsetUnits::unMM10);
-    const QList<int> first11{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-
-    QTest::newRow("cm at 96, worked example")
-        << cm << 96.0 << px << 0 << first11 << QList<int>{0, 4, 8, 11, 15, 19, 23, 26, 30, 34, 38};
-    QTest::newRow("inch at 96: every 6")
-        << inch << 96.0 << px << 0 << QList<int>{1, 2, 16, 32} << QList<int>{6, 12, 96, 192};
-    QTest::newRow("pixel at 192 ignores the resolution")
-        << pix << 192.0 << px << 0 << QList<int>{1, 2, 20} << QList<int>{5, 10, 100};
-    QTest::newRow("pica at 96, worked example")
-        << pica << 96.0 << px << 0 << first11
-        << QList<int>{0, 3, 7, 10, 13, 17, 20, 23, 27, 30, 33};
-    QTest::newRow("inch at 120: halves to even") << inch << 120.0 << px << 0 << first11.mid(0, 9)
-                                                 << QList<int>{0, 8, 15, 22, 30, 38, 45, 52, 60};
-    QTest::newRow("inch at 120, offset added before rounding")
-        << inch << 120.0 << px << 1 << first11.mid(0, 6) << QList<int>{1, 8, 16, 24, 31, 38};
-    QTest::newRow("pica at 120: the position accumulates")
-        << pica << 120.0 << px << 0 << QList<int>{27, 45} << QList<int>{113, 187};
-    QTest::newRow("inch at 144") << inch << 144.0 << px << 0 << QList<int>{1, 16}
-                                 << QList<int>{9, 144};
-    QTest::newRow("cm at 192") << cm << 192.0 << px << 0 << QList<int>{1, 2, 3, 4, 5, 10}
-                               << QList<int>{8, 15, 23, 30, 38, 76};
-    QTest::newRow("inch at a calibrated 95.54")
-        << inch << 95.54 << px << 0 << QList<int>{1, 2, 3, 16} << QList<int>{6, 12, 18, 96};
-    QTest::newRow("inch at 95.54, offset 254 tenths of a mm")
-        << inch << 95.54 << mm10 << 254 << QList<int>{0, 16} << QList<int>{96, 192};
-    QTest::newRow("pixel, offset -100: index 20 at the edge")
-        << pix << 96.0 << px << -100 << QList<int>{0, 20, 84} << QList<int>{-100, 0, 320};
-    QTest::newRow("pixel, largest offset: clamped")
-        << pix << 96.0 << px << hi << QList<int>{0, 84} << QList<int>{Far, Far};
-    QTest::newRow("pixel, smallest offset: clamped")
-        << pix << 96.0 << px << lo << QList<int>{0, 84} << QList<int>{-Far, -Far};
-    QTest::newRow("cm, largest offset in tenths of a mm at 120")
-        << cm << 120.0 << mm10 << hi << QList<int>{0, 10} << QList<int>{1014559203, 1014559250};
+    zvtest::addTickPositionRows();
 }
 
 void TestScaleLayout::tickPositions()
@@ -122,22 +76,7 @@ void TestScaleLayout::tickPositions()
 
 void TestScaleLayout::tickLengths_data()
 {
-    QTest::addColumn<int>("units");
-    QTest::addColumn<int>("cross");
-    QTest::addColumn<QList<int>>("lengths"); // indices 0 to 20
-    QTest::newRow("cm, 27 across")
-        << int(TUnits::unCM) << 27 << QList<int>{20, 10, 10, 10, 10, 15, 10, 10, 10, 10, 20,
-                                                 10, 10, 10, 10, 15, 10, 10, 10, 10, 20};
-    QTest::newRow("inch, 27 across")
-        << int(TUnits::unInches) << 27
-        << QList<int>{20, 5, 10, 5, 10, 5, 10, 5, 15, 5, 10, 5, 10, 5, 10, 5, 20, 5, 10, 5, 10};
-    QTest::newRow("pixel, 27 across")
-        << int(TUnits::unPixel) << 27 << QList<int>{20, 10, 10, 10, 10, 10, 10, 10, 10, 10, 15,
-                                                    10, 10, 10, 10, 10, 10, 10, 10, 10, 20};
-    QTest::newRow("pica, 54 across")
-        << int(TUnits::unPica) << 54 << QList<int>{40, 10, 10, 10, 10, 20, 10, 10, 10, 10, 30,
-                                                   10, 10, 10, 10, 20, 10, 10, 10, 10, 40};
-    QTest::newRow("below 5 across: all zero") << int(TUnits::unPica) << 4 << QList<int>(21, 0);
+    zvtest::addTickLengthRows();
 }
 
 void TestScaleLayout::tickLengths()
@@ -151,26 +90,6 @@ void TestScaleLayout::tickLengths()
             lengths.append(layout.ticks[size_t(i)].length);
         QTEST(lengths, "lengths");
     }
-}
-
-void TestScaleLayout::tickLines_data()
-{
-    QTest::addColumn<QString>("state");
-    QTest::addColumn<QLine>("line"); // index 20 of the pixel scale: at 100, 20 long
-    QTest::newRow("H-bottom: from the bottom edge") << "H-bottom" << QLine(100, 27, 100, 7);
-    QTest::newRow("H-top: from the top edge") << "H-top" << QLine(100, 0, 100, 20);
-    QTest::newRow("H-none: as H-top") << "H-none" << QLine(100, 0, 100, 20);
-    QTest::newRow("V-right: from the right edge") << "V-right" << QLine(27, 100, 7, 100);
-    QTest::newRow("V-left: from the left edge") << "V-left" << QLine(0, 100, 20, 100);
-    QTest::newRow("V-none: as V-left") << "V-none" << QLine(0, 100, 20, 100);
-}
-
-void TestScaleLayout::tickLines()
-{
-    QFETCH(QString, state);
-    const ScaleLayout layout = layoutOf(scaleInState(TUnits::unPixel, state, 422));
-    QCOMPARE(layout.ticks[20], (zvscale::Tick{100, 20}));
-    QTEST(layout.line(layout.ticks[20]), "line");
 }
 
 void TestScaleLayout::counts_data()
@@ -234,56 +153,28 @@ void TestScaleLayout::counts()
 
 void TestScaleLayout::labelAnchors_data()
 {
-    QTest::addColumn<QString>("state");
-    QTest::addColumn<int>("fontHeight");
-    QTest::addColumn<int>("logicalPpi");
-    QTest::addColumn<QPoint>("number");  // "1" of the inch scale, its tick at 96, 20 long
-    QTest::addColumn<QPoint>("caption"); // "Inch", 24 wide
-    QTest::newRow("H-bottom: FH div 2 above the tick end")
-        << "H-bottom" << -11 << 96 << QPoint(98, 2) << QPoint(2, 2);
-    QTest::newRow("H-top: FH / 1.5 to nearest")
-        << "H-top" << -11 << 96 << QPoint(98, 13) << QPoint(2, 13);
-    QTest::newRow("H-none: as H-top") << "H-none" << -11 << 96 << QPoint(98, 13) << QPoint(2, 13);
-    // The caption's ink (rows 3 to 10 of its cell, 22 wide) moves in from the far edge and down
-    // off the origin's tick line, each only as far as needed.
-    QTest::newRow("V-right: caption one font height lower, inside and off its tick line")
-        << "V-right" << -11 << 96 << QPoint(7, 82) << QPoint(4, -2);
-    QTest::newRow("V-left: 6 before the tick end")
-        << "V-left" << -11 << 96 << QPoint(14, 82) << QPoint(4, -2);
-    QTest::newRow("V-none: as V-left") << "V-none" << -11 << 96 << QPoint(14, 82) << QPoint(4, -2);
-    QTest::newRow("H-bottom, positive FH: below the tick end")
-        << "H-bottom" << 11 << 96 << QPoint(98, 12) << QPoint(2, 12);
-    QTest::newRow("H-top, positive FH") << "H-top" << 11 << 96 << QPoint(98, 27) << QPoint(2, 27);
-    QTest::newRow("V-right, positive FH: caption clear of its tick line already")
-        << "V-right" << 11 << 96 << QPoint(7, 110) << QPoint(4, 3);
-    QTest::newRow("H-bottom, FH -16 truncates")
-        << "H-bottom" << -16 << 96 << QPoint(98, -1) << QPoint(2, -1);
-    QTest::newRow("H-top, FH -16 rounds to -11")
-        << "H-top" << -16 << 96 << QPoint(98, 9) << QPoint(2, 9);
-    QTest::newRow("V-right, FH -16: -208 div 10 is -20")
-        << "V-right" << -16 << 96 << QPoint(7, 76) << QPoint(4, -2);
-    QTest::newRow("H-bottom at 120 logical: gap 2.5 up to 3")
-        << "H-bottom" << -11 << 120 << QPoint(99, 2) << QPoint(3, 2);
-    QTest::newRow("H-bottom at 192 logical: gap 4")
-        << "H-bottom" << -11 << 192 << QPoint(100, 2) << QPoint(4, 2);
-    QTest::newRow("V-left at 120 logical: 7.5 up to 8")
-        << "V-left" << -11 << 120 << QPoint(12, 82) << QPoint(4, -2);
-    QTest::newRow("V-left at 192 logical: 12")
-        << "V-left" << -11 << 192 << QPoint(8, 82) << QPoint(4, -2);
+    zvtest::addAnchorRows();
 }
 
+// The number's tick line, and where the caption and the first number stand.
 void TestScaleLayout::labelAnchors()
 {
+    QFETCH(int, units);
     QFETCH(QString, state);
     QFETCH(int, fontHeight);
     QFETCH(int, logicalPpi);
-    Scale scale = scaleInState(TUnits::unInches, state, 422);
-    scale.logicalPixelsPerInch = logicalPpi; // the ticks keep measuring at 96
-    const ScaleLayout layout = layoutOf(scale, fontHeight);
-    QCOMPARE(layout.ticks[16].position, 96);
-    QCOMPARE(layout.labels[0].text.toString(), QStringLiteral("Inch"));
+    QFETCH(QString, font);
+    QFETCH(int, tick);
+    const auto canvas = zvtest::fontCanvas(font, fontHeight);
+    zvscale::CanvasTextMetrics metrics(*canvas);
+    Scale scale = scaleInState(TUnits(units), state, 422);
+    scale.logicalPixelsPerInch = logicalPpi;
+    const ScaleLayout layout = zvscale::layoutScale(scale, metrics);
+    QTEST(layout.line(layout.ticks[size_t(tick)]), "line");
+    QCOMPARE(layout.labels[0].text.toString(),
+             QLatin1String(zvscale::scaleTable(TUnits(units), 96).caption));
     QTEST(layout.labels[0].anchor, "caption");
-    QCOMPARE(layout.labels[1].tick, size_t(16));
+    QCOMPARE(layout.labels[1].tick, size_t(tick));
     QCOMPARE(layout.labels[1].text.toString(), QStringLiteral("1"));
     QTEST(layout.labels[1].anchor, "number");
 }
@@ -324,7 +215,8 @@ void TestScaleLayout::labelsAtEdges_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QVariant>("anchor"); // none: left out
     QTest::addColumn<double>("ppi");      // measuring
-    const int cm = int(TUnits::unCM), pix = int(TUnits::unPixel), pica = int(TUnits::unPica);
+    const int cm = int(TUnits::unCM), inch = int(TUnits::unInches), pix = int(TUnits::unPixel),
+              pica = int(TUnits::unPica);
     const QVariant out;
     // Along a horizontal ruler; the tick of "11" stands at 416, of "1" at 100 + offset.
     QTest::newRow("along: the last number past the end ends the gap before its tick")
@@ -364,9 +256,38 @@ void TestScaleLayout::labelsAtEdges_data()
     QTest::newRow("along: one pixel long, the caption stays beyond the end")
         << pix << "H-bottom" << 1 << 27 << 0 << -11 << 0 << "pix" << QVariant(QPoint(2, 2)) << 96.0;
     // Along a vertical ruler: numbers stand above their tick line, the caption below its own.
-    QTest::newRow("along: a number the top edge would cut stands mirrored below its tick")
-        << pix << "V-right" << 422 << 27 << -95 << -11 << 0 << "1" << QVariant(QPoint(7, 6))
+    // Mirrored below its tick it would stand beside the ticks after it and read as a number
+    // between them ("2" cm as 2.2); it stands on its own side or not at all.
+    QTest::newRow("vertical: a number the top edge would cut is left out, not put below its tick")
+        << pix << "V-right" << 422 << 27 << -95 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: pixel, offset -100: 100 stays wholly above the top edge, unseen")
+        << pix << "V-right" << 422 << 27 << -100 << -11 << 0 << "1" << QVariant(QPoint(7, -14))
         << 96.0;
+    QTest::newRow("vertical: pixel, offset -90: one row short above its tick, left out")
+        << pix << "V-left" << 422 << 27 << -90 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: pixel, offset -89: 100 just fits above its tick")
+        << pix << "V-right" << 422 << 27 << -89 << -11 << 0 << "1" << QVariant(QPoint(7, -3))
+        << 96.0;
+    QTest::newRow("vertical: cm, offset -30: 1 at 8 is left out")
+        << cm << "V-right" << 422 << 27 << -30 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: cm, offset -30, ticks on the left: 1 is left out")
+        << cm << "V-left" << 422 << 27 << -30 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: cm at 144, offset -100: 2 at 13 is left out")
+        << cm << "V-right" << 633 << 41 << -100 << -16 << 0 << "2" << out << 144.0;
+    QTest::newRow("vertical: cm at 144, offset -100: 3 stands above its tick")
+        << cm << "V-right" << 633 << 41 << -100 << -16 << 0 << "3" << QVariant(QPoint(9, 50))
+        << 144.0;
+    QTest::newRow("vertical: inch, offset -90: 1 at 6 is left out")
+        << inch << "V-right" << 422 << 27 << -90 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: inch, offset -90, ticks on the left: 1 is left out")
+        << inch << "V-left" << 422 << 27 << -90 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: pica, offset -60: 1 at 7 is left out")
+        << pica << "V-right" << 422 << 27 << -60 << -11 << 0 << "1" << out << 96.0;
+    QTest::newRow("vertical: pica, offset -60, ticks on the left: 1 is left out")
+        << pica << "V-left" << 422 << 27 << -60 << -11 << 0 << "1" << out << 96.0;
+    // A positive font height puts the numbers below their ticks; the far end cuts the last.
+    QTest::newRow("vertical, positive FH: a number the far end would cut is left out")
+        << pix << "V-right" << 422 << 27 << 0 << 11 << 0 << "4" << out << 96.0;
     QTest::newRow("along: the caption at the far end stands mirrored above its tick")
         << pix << "V-right" << 422 << 27 << 415 << -11 << 0 << "pix" << QVariant(QPoint(7, 404))
         << 96.0;
@@ -481,8 +402,11 @@ void TestScaleLayout::labelsWholeAndClear_data()
 
 // At every resolution, in the ruler's font at 8 and 12 points and in the fixed font: each label
 // stands whole inside the ruler or wholly outside it, never on its own tick line nor on the
-// label before it, and every labelled tick inside shows its label whole unless the label is wider
-// than the ruler or, along a horizontal one, fits neither beside its tick nor before it.
+// label before it; along a vertical ruler a number stands on its own side of its tick (above it
+// for a font given by its character height, below it otherwise). Every labelled tick inside
+// shows its label whole unless the label is wider than the ruler or, along a horizontal one,
+// fits neither beside its tick nor before it, or, a number along a vertical one, does not fit
+// between its tick and the top edge.
 void TestScaleLayout::labelsWholeAndClear()
 {
     QFETCH(int, units);
@@ -523,6 +447,11 @@ void TestScaleLayout::labelsWholeAndClear()
                         else if (tickInside && label.ink.intersects(layout.linePixels(tick)))
                             faults.append(describe(scale, metrics->fontHeight(), label,
                                                    QStringLiteral("is crossed")));
+                        else if (!h && tickInside && !label.isCaption() &&
+                                 (metrics->fontHeight() < 0 ? label.ink.bottom() >= tick.position
+                                                            : label.ink.top() <= tick.position))
+                            faults.append(describe(scale, metrics->fontHeight(), label,
+                                                   QStringLiteral("is on the other side")));
                         shown[label.tick] = ruler.contains(label.ink);
                     }
                     const int major = zvscale::scaleTable(scale.units, ppi).majorPeriod;
@@ -545,8 +474,12 @@ void TestScaleLayout::labelsWholeAndClear()
                             box.advance +
                             (alone.hundreds ? metrics->measure(zvscale::Hundreds).advance : 0);
                         const int room = c - scaled(2, ppi) + 1 - lastInkBefore(layout, i);
+                        // Along a vertical ruler a number stands above its tick, moved up off
+                        // its line if it meets it, and only there.
+                        const int shift = metrics->fontHeight() * 13 / 10;
+                        const int top = std::min(c + shift + ink.top(), c - ink.height());
                         const bool noRoom = h ? std::max(pen, ink.right() + 1) - ink.left() >= room
-                                              : ink.width() > scale.width;
+                                              : ink.width() > scale.width || (i > 0 && top < 0);
                         if (!noRoom)
                             faults.append(describe(scale, metrics->fontHeight(), alone,
                                                    QStringLiteral("not shown")));

@@ -80,9 +80,9 @@ struct LabelPlacer
     enum class Placed { Cut, AtItsSide, Mirrored };
     // Moves the cell's corner (x, y) so that `ink`, relative to it, stands whole and clear of
     // the tick line at `c` (`line`, its pixels). `end`: how far right of x the label ends, its
-    // pen or its ink.
+    // pen or its ink. `mayMirror`: whether it may stand on the other side of its tick.
     Placed place(long long &x, long long &y, const Box &ink, long long end, long long c,
-                 const Box &line) const;
+                 const Box &line, bool mayMirror) const;
 
 private:
     // Moves a label that reaches across an edge back inside, where it fits.
@@ -108,7 +108,7 @@ void LabelPlacer::fitAcross(long long &x, long long &y, const Box &ink) const
 }
 
 LabelPlacer::Placed LabelPlacer::place(long long &x, long long &y, const Box &ink, long long end,
-                                       long long c, const Box &line) const
+                                       long long c, const Box &line, bool mayMirror) const
 {
     if (ink.isEmpty())
         return Placed::AtItsSide;
@@ -129,7 +129,7 @@ LabelPlacer::Placed LabelPlacer::place(long long &x, long long &y, const Box &in
     }
     if (inside(box))
         return Placed::AtItsSide;
-    if (tickInside) {
+    if (tickInside && mayMirror) {
         // Mirrored across its tick line, as far from it on the other side.
         long long mx = hRuler ? c - gap + 1 - end : x;
         long long my = hRuler ? y : y + 2 * c - box.top - box.bottom;
@@ -313,8 +313,12 @@ ScaleLayout layoutScale(const Scale &scale, TextMetrics &metrics)
                 advance += hundreds.advance;
             }
             const long long end = ink.isEmpty() ? advance : std::max(advance, ink.right + 1);
-            const LabelPlacer::Placed placed =
-                placer.place(labelX, labelY, ink, end, c, Box::of(layout.linePixels(tick)));
+            // Along a vertical ruler a number on the other side of its tick stands among the
+            // ticks there and reads as a number between them ("2" as 2.2); no tick stands
+            // before the caption's.
+            const bool mayMirror = scale.hRuler || index == 0;
+            const LabelPlacer::Placed placed = placer.place(
+                labelX, labelY, ink, end, c, Box::of(layout.linePixels(tick)), mayMirror);
             if (placed != LabelPlacer::Placed::Cut) {
                 if (placed == LabelPlacer::Placed::Mirrored)
                     mirrored.push_back(layout.labels.size());

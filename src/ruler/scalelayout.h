@@ -139,7 +139,8 @@ struct ScaleLayout
 // - across the scale, back inside; one wider than the ruler cannot stand whole;
 // - along it, off its tick line; past an end, it stands mirrored on the other side of its tick
 //   (along a horizontal ruler it then ends the label gap before the line), unless it would
-//   meet its neighbour there.
+//   meet its neighbour there. Along a vertical ruler only the caption does: a number would stand
+//   among the ticks on that side and read as another number.
 // A label that still cannot stand whole is left out, unless it lies wholly outside where it
 // stands, as labels of ticks beyond the ends do: those are clipped away. Coordinates are clamped
 // far outside any control, so that none can overflow.

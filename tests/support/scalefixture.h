@@ -4,6 +4,7 @@
 #include "ruler/scalelayout.h"
 #include "support/recordingcanvas.h"
 
+#include <memory>
 #include <QString>
 
 // A font of fixed widths, so that the scale's layout is tested without a font engine, and
@@ -47,5 +48,26 @@ zvscale::Scale scaleInState(TUnits units, const QString &state, int length, int 
 
 // Test data columns "units" (int) and "state" with a row for every unit in each of the six states.
 void addUnitStateRows();
+
+// Rows that the layout's test checks as data and the paint's test as the lines and texts it
+// draws; both run every row.
+
+// Where ticks stand on a 422-pixel horizontal ruler with ticks from the bottom: columns "units"
+// (int), "ppi" (double, measuring), "offsetUnit" (int), "offset" (int), "indices" and
+// "positions" (QList<int>).
+void addTickPositionRows();
+
+// How long ticks 0 to 20 are, the same on a horizontal and a vertical ruler: columns "units"
+// (int), "cross" (int, the ruler's size across) and "lengths" (QList<int>).
+void addTickLengthRows();
+
+// The caption and the first number of a 422-pixel ruler of 27 across: columns "units" (int),
+// "state", "fontHeight" (int), "logicalPpi" (int), "font" (see fontCanvas), "tick" (int, the
+// number's tick), "line" (QLine, that tick's), "number" and "caption" (QPoint, the anchors).
+void addAnchorRows();
+
+// A recording canvas in the font an anchor row names: "fixed" is FixedCanvas; "cell" measures
+// as a plain RecordingCanvas does, its ink filling the text's cell.
+std::unique_ptr<RecordingCanvas> fontCanvas(const QString &font, int fontHeight);
 
 } // namespace zvtest
