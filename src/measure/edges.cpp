@@ -96,6 +96,51 @@ public:
         return x;
     }
 
+    // The largest change that starts at pixel j and runs on in direction dir (+1 or -1, along the
+    // walk) for up to MaxEdgeWidth pixels, every pixel moving toward the far colour.
+    int changeFrom(int j, int dir) const
+    {
+        int largest = 0;
+        for (int m = 1; m <= MaxEdgeWidth && has(j + dir * m); ++m) {
+            const Vec total = diff(at(j + dir * m), at(j));
+            for (int i = 0; i < m; ++i) {
+                if (dot(diff(at(j + dir * (i + 1)), at(j + dir * i)), total) <= 0)
+                    return largest;
+            }
+            largest = std::max(largest, size(total));
+        }
+        return largest;
+    }
+
+    // Whether the change from pixel k to k + n is the ringing beside a larger edge: from it, in
+    // either direction, a change RingingRatio times as large starts before the colour settles.
+    bool ringing(int k, int n) const
+    {
+        const int change = size(diff(at(k + n), at(k)));
+        for (const int dir : {1, -1}) {
+            int j = dir > 0 ? k + n : k;
+            QRgb runStart = at(j);
+            int near = 1;  // pixels within SettledSlack of runStart
+            int exact = 1; // pixels of exactly one colour
+            for (int d = 0; d < RingingReach && has(j); ++d, j += dir) {
+                if (d > 0) {
+                    exact = sameColour(at(j), at(j - dir)) ? exact + 1 : 1;
+                    if (size(diff(at(j), runStart)) <= SettledSlack) {
+                        ++near;
+                    } else {
+                        runStart = at(j);
+                        near = 1;
+                    }
+                    if (exact >= 2 || near >= SettledPixels)
+                        break;
+                }
+                if (changeFrom(j, dir) >= RingingRatio * change)
+                    return true;
+            }
+        }
+        return false;
+    }
+
 private:
     std::span<const QRgb> m_line;
     int m_pointer;
@@ -110,6 +155,8 @@ Side walkTo(std::span<const QRgb> line, int pointer, int direction, int toleranc
             continue;
         for (int n = 1; n <= MaxEdgeWidth && walk.has(k + n); ++n) {
             if (walk.edgeAt(k, n, tolerance)) {
+                if (walk.ringing(k, n))
+                    break; // the walk goes on to the edge it belongs to
                 // Halves to even, as everywhere on the ruler.
                 return {int(std::nearbyint(walk.boundary(walk.place(k, n)))), true};
             }
