@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,6 +21,11 @@ namespace {
 // How long a save moment waits for another program's: 200 x 10 ms.
 constexpr int LockAttempts = 200;
 constexpr useconds_t LockPauseMicroseconds = 10000;
+// How often a save moment runs again on a file that changed under it, at most.
+constexpr int MaxRounds = 8;
+// Without the lock, how long after its rename a save looks whether another one came after it:
+// long enough for a program that compared the file just before this one renamed to rename too.
+constexpr useconds_t SettleMicroseconds = 50000;
 
 int openFile(const QByteArray &path, int flags, mode_t mode = 0)
 {
@@ -54,6 +61,45 @@ QByteArray directoryOf(const QByteArray &path)
 QByteArray baseNameOf(const QByteArray &path)
 {
     return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// <base>.zvtmp- and six letters or digits: the name mkostemp gives a temporary file of ours.
+bool isTemporaryOf(QByteArrayView name, const QByteArray &base)
+{
+    const QByteArray prefix = base + IniFileStore::TemporaryMarker;
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+        return false;
+    for (const char c : name.sliced(prefix.size())) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the temporary files a killed save left beside the file. One that a save is writing
+// now is locked by it, or too young to tell: it stays.
+void removeStaleTemporaries(const QByteArray &dir, const QByteArray &base)
+{
+    DIR *d = ::opendir(dir.constData());
+    if (!d)
+        return;
+    const int dirFd = ::dirfd(d);
+    const time_t now = ::time(nullptr);
+    while (const dirent *entry = ::readdir(d)) {
+        if (!isTemporaryOf(QByteArrayView(entry->d_name), base))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name,
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat st = {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            now - st.st_mtime > IniFileStore::StaleTemporarySeconds &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(d);
 }
 
 // The rename is durable only once the directory entry itself is on disk.
@@ -238,7 +284,7 @@ QString IniFileStore::readString(const QString &section, const QString &key,
     return value(section, key).value_or(defaultValue.trimmed());
 }
 
-void IniFileStore::failWrite() const
+void IniFileStore::failWrite(const QString &reason) const
 {
     QString path = zvpath::displayName(m_fileName);
     if (!path.startsWith(u'/')) {
@@ -248,30 +294,31 @@ void IniFileStore::failWrite() const
             std::free(cwd);
         }
     }
-    throw ZvError(QStringLiteral("nach %1 kann nicht geschrieben werden").arg(path));
+    QString message = QStringLiteral("nach %1 kann nicht geschrieben werden").arg(path);
+    if (!reason.isEmpty())
+        message += QStringLiteral(": ") + reason;
+    throw ZvError(message);
 }
 
-void IniFileStore::rollBackAndFail()
+void IniFileStore::rollBackAndFail(const QString &reason)
 {
     m_doc = IniDocument::parse(m_onDisk);
     m_createPending = false;
-    failWrite();
+    failWrite(reason);
 }
 
 void IniFileStore::writeString(const QString &section, const QString &key, const QString &value)
 {
-    beginUpdate();
-    if (m_source == Source::Missing)
-        m_createPending = true;
-    m_doc.setValue(section, key, value);
-    commitUpdate();
+    update([&] {
+        if (m_source == Source::Missing)
+            m_createPending = true;
+        m_doc.setValue(section, key, value);
+    });
 }
 
 void IniFileStore::eraseSection(const QString &section)
 {
-    beginUpdate();
-    m_doc.eraseSection(section);
-    commitUpdate();
+    update([&] { m_doc.eraseSection(section); });
 }
 
 std::optional<QString> IniFileStore::value(const QString &section, const QString &key) const
@@ -291,31 +338,57 @@ void IniFileStore::replaceKeys(const QString &section,
                                const std::function<bool(QStringView key)> &owned,
                                const QList<std::pair<QString, QString>> &keys)
 {
-    beginUpdate();
-    m_doc.replaceKeys(section, owned, keys);
-    commitUpdate();
+    update([&] { m_doc.replaceKeys(section, owned, keys); });
 }
 
-void IniFileStore::beginUpdate()
+void IniFileStore::update(const std::function<void()> &edits)
 {
-    if (m_updateDepth++ > 0)
+    if (m_updating) {
+        edits();
         return;
-    lockDirectory();
-    // Whatever was written since the last look stays: the writes go on top of it.
-    load();
-    m_createPending = false;
-}
-
-void IniFileStore::commitUpdate()
-{
-    if (m_updateDepth > 0 && --m_updateDepth > 0)
-        return;
-    struct Unlock
+    }
+    m_updating = true;
+    struct Finish
     {
         IniFileStore *store;
-        ~Unlock() { store->unlockDirectory(); }
-    } unlock{this};
-    writeNow();
+        ~Finish()
+        {
+            store->m_updating = false;
+            store->unlockDirectory();
+        }
+    } finish{this};
+    lockDirectory();
+    for (int round = 1;; ++round) {
+        // Whatever was written since the last look stays: the writes go on top of it.
+        load();
+        m_createPending = false;
+        try {
+            edits();
+        } catch (...) {
+            m_doc = IniDocument::parse(m_onDisk);
+            m_createPending = false;
+            throw;
+        }
+        const QByteArray read = m_onDisk;
+        const bool more = round < MaxRounds;
+        if (writeNow(more) == Written::ChangedMeanwhile)
+            continue;
+        // Holding the lock, no other save came in between. Without it one may have compared
+        // the file just before this rename and renamed its own over it: look once it had time
+        // to, and run again if what stands there lacks this save's values.
+        if (m_lockFd >= 0 || m_onDisk == read || !more)
+            return;
+        ::usleep(SettleMicroseconds);
+        if (unchangedSinceRead())
+            return;
+    }
+}
+
+bool IniFileStore::unchangedSinceRead() const
+{
+    QByteArray bytes;
+    const Source now = readSettingsFile(m_path, &bytes);
+    return now == m_source && bytes == m_onDisk;
 }
 
 void IniFileStore::lockDirectory()
@@ -347,19 +420,20 @@ void IniFileStore::unlockDirectory()
     m_lockFd = -1;
 }
 
-void IniFileStore::writeNow()
+IniFileStore::Written IniFileStore::writeNow(bool checkFirst)
 {
-    if (!m_loaded)
-        return;
     // A file that could not be read must not be replaced by one holding only our values, and
     // one that is too large is left alone without a word: the start said so.
     if (m_source == Source::TooLarge)
-        return;
+        return Written::Done;
     if (m_source == Source::NotRegular || m_source == Source::Unreadable)
         rollBackAndFail();
     const QByteArray bytes = m_doc.toBytes();
     if (!m_createPending && bytes == m_onDisk)
-        return;
+        return Written::Done;
+    // No start would read it, and every later save would leave it as it is.
+    if (bytes.size() > MaxFileSize)
+        rollBackAndFail(QStringLiteral("die Datei würde größer als %1 Bytes").arg(MaxFileSize));
 
     bool existsNow = false;
     const QByteArray target = writeTarget(m_path, &existsNow);
@@ -378,22 +452,33 @@ void IniFileStore::writeNow()
     if (existsNow && ::stat(target.constData(), &st) == 0)
         mode = st.st_mode & 07777;
 
-    QByteArray temp = dir + '/' + baseNameOf(target) + ".XXXXXX";
+    const QByteArray base = baseNameOf(target);
+    removeStaleTemporaries(dir, base);
+    QByteArray temp = dir + '/' + base + TemporaryMarker + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        if (existsNow && (err == EACCES || err == EPERM) && writeInPlace(target, bytes)) {
-            m_onDisk = bytes;
-            m_createPending = false;
-            return;
-        }
-        rollBackAndFail();
+        if (!existsNow || (err != EACCES && err != EPERM))
+            rollBackAndFail();
+        if (checkFirst && !unchangedSinceRead())
+            return Written::ChangedMeanwhile;
+        if (!writeInPlace(target, bytes))
+            rollBackAndFail();
+        m_onDisk = bytes;
+        m_createPending = false;
+        return Written::Done;
     }
+    // Ours while it is written: the stale-file sweep of another save leaves it alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0;
     if (ok && existsNow && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
         (void)!::fchown(fd, st.st_uid, st.st_gid);
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
+    if (ok && checkFirst && !unchangedSinceRead()) {
+        ::unlink(temp.constData());
+        return Written::ChangedMeanwhile;
+    }
     ok = ok && ::rename(temp.constData(), target.constData()) == 0;
     if (!ok) {
         ::unlink(temp.constData());
@@ -403,6 +488,7 @@ void IniFileStore::writeNow()
     m_source = Source::Regular;
     m_onDisk = bytes;
     m_createPending = false;
+    return Written::Done;
 }
 
 QString IniFileStore::locate(const QString &executableDir, const QString &configDir)
