@@ -594,9 +594,8 @@ void TestSettingsFile::twoProcessesCalibratingAtOnceKeepBoth()
     QCOMPARE(entries(m_dir->path()), QStringList{"zvruler.ini"});
 }
 
-// Another program holds the folder's lock far beyond the wait; five rulers close together and
-// write unserialised: each compares the file before its rename and merges again when another
-// came first, so all five calibrations and the one switch that one of them turned on stay.
+// Another program holds the folder's lock far beyond the wait; five rulers close together past
+// it: all five calibrations and the switch that one of them turned on stay.
 void TestSettingsFile::rulersClosingPastAStuckLockKeepEveryWrite()
 {
     const int stuck = ::open(dirBytes().constData(), O_RDONLY | O_DIRECTORY);

@@ -5,6 +5,7 @@
 #include "platform/nativepath.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -21,11 +22,12 @@ namespace {
 // How long a save moment waits for another program's: 200 x 10 ms.
 constexpr int LockAttempts = 200;
 constexpr useconds_t LockPauseMicroseconds = 10000;
-// How often a save moment runs again on a file that changed under it, at most.
-constexpr int MaxRounds = 8;
-// Without the lock, how long after its rename a save looks whether another one came after it:
-// long enough for a program that compared the file just before this one renamed to rename too.
-constexpr useconds_t SettleMicroseconds = 50000;
+// How often a save moment runs again on a file that changed under it, at most; after that it
+// writes what it has.
+constexpr int MaxRounds = 64;
+// Before a save runs again on a changed file it waits up to this long, by chance, so that
+// programs writing together stop getting in each other's way.
+constexpr quint32 MaxBackOffMicroseconds = 20000;
 
 int openFile(const QByteArray &path, int flags, mode_t mode = 0)
 {
@@ -34,6 +36,19 @@ int openFile(const QByteArray &path, int flags, mode_t mode = 0)
         fd = ::open(path.constData(), flags | O_CLOEXEC | O_NOCTTY, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// Another program's save moment takes milliseconds; one that hangs must not stop this one.
+bool lockWithinTheWait(int fd)
+{
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        ::usleep(LockPauseMicroseconds);
+    }
+    return false;
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -248,7 +263,7 @@ IniFileStore::IniFileStore(const QString &fileName, QObject *parent)
 
 IniFileStore::~IniFileStore()
 {
-    unlockDirectory();
+    unlock();
 }
 
 void IniFileStore::ensureLoaded() const
@@ -354,11 +369,13 @@ void IniFileStore::update(const std::function<void()> &edits)
         ~Finish()
         {
             store->m_updating = false;
-            store->unlockDirectory();
+            store->unlock();
         }
     } finish{this};
-    lockDirectory();
+    lock();
     for (int round = 1;; ++round) {
+        if (round > 1)
+            ::usleep(useconds_t(QRandomGenerator::system()->bounded(MaxBackOffMicroseconds)));
         // Whatever was written since the last look stays: the writes go on top of it.
         load();
         m_createPending = false;
@@ -369,18 +386,13 @@ void IniFileStore::update(const std::function<void()> &edits)
             m_createPending = false;
             throw;
         }
-        const QByteArray read = m_onDisk;
-        const bool more = round < MaxRounds;
-        if (writeNow(more) == Written::ChangedMeanwhile)
-            continue;
-        // Holding the lock, no other save came in between. Without it one may have compared
-        // the file just before this rename and renamed its own over it: look once it had time
-        // to, and run again if what stands there lacks this save's values.
-        if (m_lockFd >= 0 || m_onDisk == read || !more)
+        if (writeNow(round < MaxRounds) == Written::Done)
             return;
-        ::usleep(SettleMicroseconds);
-        if (unchangedSinceRead())
-            return;
+        // Someone put another file in place: the next round takes turns on that one.
+        if (m_fileLock >= 0)
+            ::close(m_fileLock);
+        m_fileLock = -1;
+        lockFile();
     }
 }
 
@@ -391,33 +403,53 @@ bool IniFileStore::unchangedSinceRead() const
     return now == m_source && bytes == m_onDisk;
 }
 
-void IniFileStore::lockDirectory()
+void IniFileStore::lock()
 {
-    if (m_lockFd >= 0)
-        return;
+    // The directory's lock: one for all programs sharing the file, also while it is not there.
     // A directory that is not there yet has no other program in it.
-    const int fd = openFile(directoryOf(m_path), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    // Another program's save moment takes milliseconds; one that hangs must not stop this one.
-    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            m_lockFd = fd;
-            return;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            break;
-        ::usleep(LockPauseMicroseconds);
+    if (m_directoryLock < 0) {
+        const int fd = openFile(directoryOf(m_path), O_RDONLY | O_DIRECTORY);
+        if (fd >= 0 && lockWithinTheWait(fd))
+            m_directoryLock = fd;
+        else if (fd >= 0)
+            ::close(fd);
     }
-    ::close(fd);
+    lockFile();
 }
 
-void IniFileStore::unlockDirectory()
+void IniFileStore::lockFile()
 {
-    if (m_lockFd < 0)
-        return;
-    ::close(m_lockFd); // and the lock with it
-    m_lockFd = -1;
+    // The file's own, so that rulers take turns even when a program that hangs holds the
+    // directory's. Each save puts a new file in its place: a lock counts only on the file that
+    // the name still leads to once it is had.
+    for (int attempt = 0; m_fileLock < 0 && attempt < LockAttempts; ++attempt) {
+        struct stat st = {};
+        if (::stat(m_path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return;
+        const int fd = openFile(m_path, O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return;
+        if (!lockWithinTheWait(fd)) {
+            ::close(fd);
+            return;
+        }
+        struct stat held = {};
+        if (::fstat(fd, &held) == 0 && ::stat(m_path.constData(), &st) == 0 &&
+            held.st_dev == st.st_dev && held.st_ino == st.st_ino)
+            m_fileLock = fd;
+        else
+            ::close(fd);
+    }
+}
+
+void IniFileStore::unlock()
+{
+    // Closing a descriptor ends its lock.
+    for (int *fd : {&m_fileLock, &m_directoryLock}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
 }
 
 IniFileStore::Written IniFileStore::writeNow(bool checkFirst)

@@ -26,11 +26,11 @@
 // and the copy in memory as they were.
 //
 // Two programs sharing the file take turns: a save moment holds a lock on the file's directory
-// (flock, which makes no file of its own) from its read to its write. One that holds it longer
-// than two seconds is not waited for; then, and against any program that writes without the lock,
-// the file is compared with what was read just before the rename, and when it changed the save
-// moment runs again on what it holds now (and once more after a pause when the lock was not
-// had and another write came after this one).
+// (flock, which makes no file of its own) and one on the file itself from its read to its write.
+// A lock held longer than two seconds is not waited for: a program that hangs with the
+// directory's still leaves rulers taking turns on the file's. Against a program that writes
+// without them (an editor, or one more that hangs), the file is compared with what was read just
+// before the rename, and when it changed the save moment runs again on what it holds now.
 //
 // A temporary file is named <file name>.zvtmp-XXXXXX and locked (flock) while it is written. One
 // that a killed save left behind (older than StaleTemporarySeconds, owned by this user, locked
@@ -97,8 +97,9 @@ private:
     bool unchangedSinceRead() const;
     [[noreturn]] void failWrite(const QString &reason = QString()) const;
     [[noreturn]] void rollBackAndFail(const QString &reason = QString());
-    void lockDirectory();
-    void unlockDirectory();
+    void lock();
+    void lockFile();
+    void unlock();
 
     QString m_fileName;
     QByteArray m_path; // the bytes the file system sees
@@ -108,5 +109,6 @@ private:
     mutable QByteArray m_onDisk; // what the file held when read or last written
     bool m_createPending = false;
     bool m_updating = false;
-    int m_lockFd = -1;
+    int m_directoryLock = -1;
+    int m_fileLock = -1;
 };
