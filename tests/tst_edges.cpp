@@ -211,6 +211,18 @@ Row lineBesideGlyph()
     return row;
 }
 
+// A band whose gradient starts just above a dark 1-px line on each side, on a light ground: the
+// line's inner side is 32 from the band, its outer side 208 from the ground.
+Row gradientBetweenLines()
+{
+    Row row = flat(grey(240));
+    row[99] = grey(32);
+    for (int x = 100; x < 300; ++x)
+        row[std::size_t(x)] = grey(int(std::lround(64 + 128.0 * (x - 100) / 199)));
+    row[300] = grey(32);
+    return row;
+}
+
 // A card 15 lighter than its ground, with a glyph 4 px inside its edge.
 Row cardWithText()
 {
@@ -335,6 +347,10 @@ std::vector<Scene> allScenes()
          lineBesideGlyph(),
          101,
          {{101, true}, {103, true}}},
+        {"gradient between dark 1-px lines: the lines' inner sides",
+         gradientBetweenLines(),
+         200,
+         {{100, true}, {300, true}}},
         {"faint card with a glyph 4 px inside: the card's edge",
          cardWithText(),
          50,

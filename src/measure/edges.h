@@ -19,7 +19,9 @@
 // by a pixel. Such a change is no edge of its own: one is taken for ringing when, from it, a
 // change RingingRatio times as large starts within RingingReach pixels and the colour does not
 // settle on the way (SettledPixels pixels of one colour give or take SettledSlack, or two pixels
-// of exactly one colour, as a picture that was never compressed has them).
+// of exactly one colour, as a picture that was never compressed has them). A 1-pixel line beside
+// a much stronger edge stays an edge: it leaves a colour that holds, and the strong edge right
+// after it leads back the way it came.
 namespace zvedges {
 
 // Differences up to the tolerance are the same colour. About 5 %: a white card on a light grey
@@ -40,6 +42,10 @@ constexpr int RingingRatio = 3;
 constexpr int RingingReach = 16;
 constexpr int SettledPixels = 3;
 constexpr int SettledSlack = 2;
+// A change next to a large one is a line of its own, not ringing, when it leaves a colour that
+// holds and the large change leads back: the two changes point this close to opposite ways.
+// A compressed picture's colour fringe beside an edge turns aside from it instead.
+constexpr double ThinLineCosine = 0.9;
 
 // The larger of the three channel differences.
 int colourDistance(QRgb a, QRgb b);
