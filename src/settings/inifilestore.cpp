@@ -3,6 +3,7 @@
 
 #include "platform/errors.h"
 #include "platform/nativepath.h"
+#include "settings/posixfile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -11,165 +12,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace zvfile;
+
 namespace {
-// How long a save moment waits for another program's: 200 x 10 ms.
-constexpr int LockAttempts = 200;
-constexpr useconds_t LockPauseMicroseconds = 10000;
 // How often a save moment runs again on a file that changed under it, at most; after that it
 // writes what it has.
 constexpr int MaxRounds = 64;
 // Before a save runs again on a changed file it waits up to this long, by chance, so that
 // programs writing together stop getting in each other's way.
 constexpr quint32 MaxBackOffMicroseconds = 20000;
-
-int openFile(const QByteArray &path, int flags, mode_t mode = 0)
-{
-    int fd;
-    do {
-        fd = ::open(path.constData(), flags | O_CLOEXEC | O_NOCTTY, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// Another program's save moment takes milliseconds; one that hangs must not stop this one.
-bool lockWithinTheWait(int fd)
-{
-    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-        ::usleep(LockPauseMicroseconds);
-    }
-    return false;
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-QByteArray directoryOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArray(".");
-    return slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
-QByteArray baseNameOf(const QByteArray &path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
-
-// <base>.zvtmp- and six letters or digits: the name mkostemp gives a temporary file of ours.
-bool isTemporaryOf(QByteArrayView name, const QByteArray &base)
-{
-    const QByteArray prefix = base + IniFileStore::TemporaryMarker;
-    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
-        return false;
-    for (const char c : name.sliced(prefix.size())) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
-}
-
-// Removes the temporary files a killed save left beside the file. One that a save is writing
-// now is locked by it, or too young to tell: it stays.
-void removeStaleTemporaries(const QByteArray &dir, const QByteArray &base)
-{
-    DIR *d = ::opendir(dir.constData());
-    if (!d)
-        return;
-    const int dirFd = ::dirfd(d);
-    const time_t now = ::time(nullptr);
-    while (const dirent *entry = ::readdir(d)) {
-        if (!isTemporaryOf(QByteArrayView(entry->d_name), base))
-            continue;
-        const int fd = ::openat(dirFd, entry->d_name,
-                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            continue;
-        struct stat st = {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            now - st.st_mtime > IniFileStore::StaleTemporarySeconds &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlinkat(dirFd, entry->d_name, 0);
-        ::close(fd);
-    }
-    ::closedir(d);
-}
-
-// The rename is durable only once the directory entry itself is on disk.
-void syncDirectory(const QByteArray &dir)
-{
-    const int fd = openFile(dir, O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Creates the missing directories above a file; only plain directories, as mkdir -p.
-bool makeParents(const QByteArray &dir)
-{
-    struct stat st = {};
-    if (::stat(dir.constData(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    if (errno != ENOENT)
-        return false;
-    const QByteArray parent = directoryOf(dir);
-    if (parent != dir && !makeParents(parent))
-        return false;
-    return ::mkdir(dir.constData(), 0777) == 0 || errno == EEXIST;
-}
-
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-bool exists(const QByteArray &path)
-{
-    struct stat st = {};
-    return ::lstat(path.constData(), &st) == 0;
-}
-
-// Writes an existing regular file in place: the way left where its directory refuses a
-// temporary file. Space is claimed first, so a full disk fails before the first byte changes.
-bool writeInPlace(const QByteArray &target, const QByteArray &bytes)
-{
-    const int fd = openFile(target, O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    struct stat st = {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && bytes.size() > st.st_size) {
-        const int rc = ::posix_fallocate(fd, 0, off_t(bytes.size()));
-        ok = rc == 0 || rc == EOPNOTSUPP || rc == EINVAL;
-    }
-    ok = ok && writeAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
 
 // What stands at the path, and the bytes of a regular file no larger than the limit.
 IniFileStore::Source readSettingsFile(const QByteArray &path, QByteArray *out)
@@ -230,29 +86,6 @@ IniFileStore::Source readSettingsFile(const QByteArray &path, QByteArray *out)
     return Source::Regular;
 }
 
-// The file a write must replace: the path itself, or the regular file a link points at.
-// Empty when the path is, or leads to, anything but a regular file or nothing.
-QByteArray writeTarget(const QByteArray &path, bool *existsNow)
-{
-    struct stat st = {};
-    *existsNow = false;
-    if (::lstat(path.constData(), &st) != 0)
-        return errno == ENOENT ? path : QByteArray();
-    QByteArray target = path;
-    if (S_ISLNK(st.st_mode)) {
-        char *resolved = ::realpath(path.constData(), nullptr);
-        if (!resolved)
-            return {};
-        target = QByteArray(resolved);
-        std::free(resolved);
-        if (::stat(target.constData(), &st) != 0)
-            return {};
-    }
-    if (!S_ISREG(st.st_mode))
-        return {};
-    *existsNow = true;
-    return target;
-}
 } // namespace
 
 IniFileStore::IniFileStore(const QString &fileName, QObject *parent)
@@ -485,7 +318,7 @@ IniFileStore::Written IniFileStore::writeNow(bool checkFirst)
         mode = st.st_mode & 07777;
 
     const QByteArray base = baseNameOf(target);
-    removeStaleTemporaries(dir, base);
+    removeStaleTemporaries(dir, base + TemporaryMarker, StaleTemporarySeconds);
     QByteArray temp = dir + '/' + base + TemporaryMarker + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
