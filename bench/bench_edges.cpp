@@ -3,12 +3,15 @@
 #include "measure/edges.h"
 #include "settings/settingsschema.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
 
 namespace {
 constexpr int Length = 3840;
+
+void addRinging(std::vector<QRgb> &row);
 
 std::vector<QRgb> line(const char *kind)
 {
@@ -23,7 +26,7 @@ std::vector<QRgb> line(const char *kind)
             state = state * 1103515245u + 12345u;
             const int v = 236 + int((state >> 16) % 9u);
             row[std::size_t(x)] = qRgb(v, v - 1, v + 1);
-        } else if (k == "desktop") {
+        } else if (k == "desktop" || k == "compressed") {
             // Buttons, text and gaps every few dozen pixels.
             const int cell = x % 97;
             if (cell > 60 && cell < 90)
@@ -32,7 +35,33 @@ std::vector<QRgb> line(const char *kind)
                 row[std::size_t(x)] = qRgb(30, 30, 30);
         }
     }
+    if (k == "compressed")
+        addRinging(row);
     return row;
+}
+
+// What a JPEG leaves beside every edge: a wave of a tenth of its height, 4 pixels long, fading
+// out over 8 pixels on both sides. Computed from the clean line, added to it.
+void addRinging(std::vector<QRgb> &row)
+{
+    const std::vector<QRgb> clean = row;
+    std::vector<double> wave(clean.size(), 0.0);
+    for (std::size_t x = 1; x < clean.size(); ++x) {
+        const int step = qGreen(clean[x]) - qGreen(clean[x - 1]);
+        if (step == 0)
+            continue;
+        for (int d = 1; d <= 8; ++d) {
+            const double w = 0.1 * step * std::cos(M_PI * d / 2.0) * (1.0 - d / 9.0);
+            if (x >= std::size_t(d))
+                wave[x - std::size_t(d)] += w;
+            if (x + std::size_t(d) - 1 < clean.size())
+                wave[x + std::size_t(d) - 1] -= w;
+        }
+    }
+    for (std::size_t x = 0; x < clean.size(); ++x) {
+        const auto add = [&](int c) { return std::clamp(int(std::lround(c + wave[x])), 0, 255); };
+        row[x] = qRgb(add(qRed(clean[x])), add(qGreen(clean[x])), add(qBlue(clean[x])));
+    }
 }
 
 // Worst cases walk the whole line: one colour, a gradient with a step at every pixel, noise.
@@ -52,5 +81,6 @@ BENCHMARK_CAPTURE(run, one_colour, "flat");
 BENCHMARK_CAPTURE(run, gradient_across, "gradient");
 BENCHMARK_CAPTURE(run, noise_within_tolerance, "noise");
 BENCHMARK_CAPTURE(run, desktop_edges_near, "desktop");
+BENCHMARK_CAPTURE(run, compressed_desktop, "compressed");
 
 BENCHMARK_MAIN();

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void dialogKeyboard();
     void dialogMouseDragsTheEnd();
     void dialogReferences();
+    void dialogTypedLengthStopsAtTheRange_data();
+    void dialogTypedLengthStopsAtTheRange();
     void dialogDiagonalAppliesOnOk_data();
     void dialogDiagonalAppliesOnOk();
     void dialogMonitorSizeAndReset();
@@ -691,6 +693,61 @@ void TestCalibration::dialogReferences()
     for (int i = 0; i < 108; ++i)
         QTest::keyClick(bar, Qt::Key_Left);
     QCOMPARE(dialog.calibration(), std::optional<double>(100.0));
+}
+
+void TestCalibration::dialogTypedLengthStopsAtTheRange_data()
+{
+    QTest::addColumn<int>("reference");    // the entry of "Vorlage"
+    QTest::addColumn<QString>("typed");    // "max+8": eight above the largest length offered
+    QTest::addColumn<QString>("expected"); // "max", "min" or a number
+    QTest::newRow("centimetres, a few beyond the largest") << 1 << "max+8"
+                                                           << "max";
+    QTest::newRow("centimetres, far beyond the largest") << 1 << "999"
+                                                         << "max";
+    QTest::newRow("centimetres, within") << 1 << "12"
+                                         << "12";
+    QTest::newRow("centimetres, below the smallest, on leaving the field") << 1 << "0"
+                                                                           << "min";
+    QTest::newRow("inches, beyond the largest") << 2 << "max+8"
+                                                << "max";
+    QTest::newRow("inches, within") << 2 << "3"
+                                    << "3";
+}
+
+// Typing into the length: a number beyond the range stops at its end, the bar follows.
+void TestCalibration::dialogTypedLengthStopsAtTheRange()
+{
+    QFETCH(int, reference);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    // A monitor 1280 pixels wide at 120 ppi has room for less than the ruler's 30 cm and 12 in.
+    TFormKalibrieren dialog(monitor("A", QRect(0, 0, 1280, 1024)), 120.0, std::nullopt);
+    auto *vorlage = dialog.findChild<QComboBox *>(QStringLiteral("Vorlage"));
+    auto *laenge = dialog.findChild<QSpinBox *>(QStringLiteral("Laenge"));
+    auto *bar = dialog.findChild<CalibrationBar *>(QStringLiteral("Balken"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    vorlage->setCurrentIndex(reference);
+    const int largest = laenge->maximum();
+    QVERIFY2(largest >= 2 &&
+                 largest < (reference == 1 ? zvcalib::MaxCentimetres : zvcalib::MaxInches),
+             qPrintable(QString::number(largest)));
+    if (typed == QLatin1String("max+8"))
+        typed = QString::number(largest + 8);
+    const int want = expected == QLatin1String("max")   ? largest
+                     : expected == QLatin1String("min") ? laenge->minimum()
+                                                        : expected.toInt();
+
+    laenge->setFocus();
+    laenge->selectAll();
+    QTest::keyClicks(laenge, typed);
+    QTest::keyClick(laenge, Qt::Key_Tab);
+    QCOMPARE(laenge->value(), want);
+    QCOMPARE(laenge->text(), QString::number(want) + laenge->suffix());
+    QCOMPARE(bar->length(),
+             zvcalib::lengthInPixels(dialog.pixelsPerInch(), dialog.referenceInches()));
+    QCOMPARE(dialog.referenceInches(),
+             zvcalib::referenceInches(zvcalib::Reference(reference), want));
 }
 
 void TestCalibration::dialogDiagonalAppliesOnOk_data()

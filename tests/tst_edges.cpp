@@ -7,7 +7,11 @@
 #include "testsupport.h"
 
 #include <cmath>
+#include <functional>
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
+#include <QPainter>
 #include <vector>
 
 using namespace zvedges;
@@ -19,6 +23,7 @@ class TestEdges : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void scenes_data();
     void scenes();
     void scenesThroughTheScanLine_data();
@@ -147,6 +152,88 @@ Row shadowOnDarkObject()
     return shadowed(240, grey(48), 150, 250, 3, 3.0, 90);
 }
 
+// A picture of 48 rows painted by `draw`, saved as a JPEG of quality 40 by Qt's writer and read
+// back, as a mock-up saved that way shows it; its row 24. Shapes span the rows 10 to 37: the
+// compressor's blocks of 16 rows hold every horizontal edge away from rows 16 to 31, so the row
+// rings only with its own edges.
+Row compressed(QRgb ground, const std::function<void(QPainter &)> &draw)
+{
+    QImage picture(Length, 48, QImage::Format_RGB32);
+    picture.fill(ground);
+    {
+        QPainter painter(&picture);
+        draw(painter);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Row row(Length, qRgb(255, 0, 255));
+    QImage back;
+    if (!picture.save(&buffer, "JPG", 40) || !back.loadFromData(bytes, "JPG"))
+        return row; // initTestCase says why
+    for (int x = 0; x < Length; ++x)
+        row[std::size_t(x)] = back.pixel(x, 24);
+    return row;
+}
+
+constexpr int BlockLeft = 101, BlockRight = 261; // 160 pixels, off the blocks' grid
+
+Row compressedBlock(QRgb ground, QRgb block, int left, int right)
+{
+    return compressed(ground, [=](QPainter &p) { p.fillRect(left, 10, right - left, 28, block); });
+}
+
+// Stems of glyphs, 1 to 3 pixels wide, 3 to 7 apart, from x = 101: [left, right) each.
+std::vector<std::pair<int, int>> stems()
+{
+    std::vector<std::pair<int, int>> all;
+    int x = 101;
+    for (int k = 0; k < 12; ++k) {
+        const int width = 1 + k % 3;
+        all.emplace_back(x, x + width);
+        x += width + 3 + (k * 7) % 5;
+    }
+    return all;
+}
+
+Row compressedText(QRgb ground, QRgb ink)
+{
+    return compressed(ground, [=](QPainter &p) {
+        for (const auto &[left, right] : stems())
+            p.fillRect(left, 10, right - left, 28, ink);
+    });
+}
+
+// Never compressed: a faint 1-px line, then a glyph's stem 2 px after it.
+Row lineBesideGlyph()
+{
+    Row row = flat(grey(255));
+    row[100] = grey(220);
+    fill(row, 103, 105, grey(0));
+    row[105] = grey(120);
+    return row;
+}
+
+// A band whose gradient starts just above a dark 1-px line on each side, on a light ground: the
+// line's inner side is 32 from the band, its outer side 208 from the ground.
+Row gradientBetweenLines()
+{
+    Row row = flat(grey(240));
+    row[99] = grey(32);
+    for (int x = 100; x < 300; ++x)
+        row[std::size_t(x)] = grey(int(std::lround(64 + 128.0 * (x - 100) / 199)));
+    row[300] = grey(32);
+    return row;
+}
+
+// A card 15 lighter than its ground, with a glyph 4 px inside its edge.
+Row cardWithText()
+{
+    Row row = solid(grey(220), grey(235), 100, 300);
+    fill(row, 104, 106, grey(0));
+    return row;
+}
+
 struct Scene
 {
     const char *name;
@@ -159,7 +246,7 @@ std::vector<Scene> allScenes()
 {
     const Side start{0, false}, end{Length, false};
     const QRgb bg = qRgb(240, 240, 240), blue = qRgb(48, 96, 192);
-    return {
+    const std::vector<Scene> scenes = {
         {"solid rectangle, pointer on it",
          solid(bg, blue, 100, 237),
          150,
@@ -255,12 +342,88 @@ std::vector<Scene> allScenes()
          solid(qRgb(200, 60, 60), qRgb(60, 130, 60), 100, 237),
          150,
          {{100, true}, {237, true}}},
+        {"faint line 2 px before a glyph, pointer before it: the line",
+         lineBesideGlyph(),
+         50,
+         {start, {100, true}}},
+        {"faint line 2 px before a glyph, pointer between them",
+         lineBesideGlyph(),
+         101,
+         {{101, true}, {103, true}}},
+        {"gradient between dark 1-px lines: the lines' inner sides",
+         gradientBetweenLines(),
+         200,
+         {{100, true}, {300, true}}},
+        {"faint card with a glyph 4 px inside: the card's edge",
+         cardWithText(),
+         50,
+         {start, {100, true}}},
         {"pointer at the line's first pixel", solid(bg, blue, 100, 237), 0, {start, {100, true}}},
         {"pointer at the line's last pixel",
          solid(bg, blue, 100, 237),
          Length - 1,
          {{237, true}, end}},
     };
+    const Row greyBlock = compressedBlock(bg, blue, BlockLeft, BlockRight);
+    const Row darkBlock = compressedBlock(grey(20), grey(250), BlockLeft - 3, BlockRight - 3);
+    const Row darkText = compressedText(grey(255), grey(40));
+    const Row lightText = compressedText(grey(20), grey(250));
+    const auto s = stems();
+    const auto gap = [&](std::size_t i) -> Edges {
+        return {{s[i].second, true}, {s[i + 1].first, true}};
+    };
+    const auto between = [&](std::size_t i) { return (s[i].second + s[i + 1].first) / 2; };
+    const std::vector<Scene> compressedScenes = {
+        {"compressed, 160-px block on light grey, pointer on it",
+         greyBlock,
+         180,
+         {{BlockLeft, true}, {BlockRight, true}}},
+        {"compressed, 160-px block on light grey, pointer 3 px inside its left edge",
+         greyBlock,
+         BlockLeft + 3,
+         {{BlockLeft, true}, {BlockRight, true}}},
+        {"compressed, 160-px block on light grey, pointer before it",
+         greyBlock,
+         40,
+         {start, {BlockLeft, true}}},
+        {"compressed, 160-px block on light grey, pointer after it",
+         greyBlock,
+         330,
+         {{BlockRight, true}, end}},
+        {"compressed, light block on dark, pointer on it",
+         darkBlock,
+         180,
+         {{BlockLeft - 3, true}, {BlockRight - 3, true}}},
+        {"compressed, light block on dark, pointer before it",
+         darkBlock,
+         40,
+         {start, {BlockLeft - 3, true}}},
+        {"compressed, light block on dark, pointer after it",
+         darkBlock,
+         330,
+         {{BlockRight - 3, true}, end}},
+        {"compressed, dark text on light, before the first stem",
+         darkText,
+         40,
+         {start, {s[0].first, true}}},
+        {"compressed, dark text on light, between stems 3 and 4 px wide", darkText, between(2),
+         gap(2)},
+        {"compressed, dark text on light, between 1-px stems", darkText, between(3), gap(3)},
+        {"compressed, dark text on light, between stems 2 and 3 px wide", darkText, between(7),
+         gap(7)},
+        {"compressed, light text on dark, before the first stem",
+         lightText,
+         40,
+         {start, {s[0].first, true}}},
+        {"compressed, light text on dark, between stems 3 and 4 px wide", lightText, between(2),
+         gap(2)},
+        {"compressed, light text on dark, between 1-px stems", lightText, between(3), gap(3)},
+        {"compressed, light text on dark, between stems 2 and 3 px wide", lightText, between(7),
+         gap(7)},
+    };
+    std::vector<Scene> all = scenes;
+    all.insert(all.end(), compressedScenes.begin(), compressedScenes.end());
+    return all;
 }
 
 void addSceneRows()
@@ -280,6 +443,12 @@ QString describe(const Edges &e)
         .arg(e.after.edge ? "" : " (line)");
 }
 } // namespace
+
+void TestEdges::initTestCase()
+{
+    QVERIFY2(QImageWriter::supportedImageFormats().contains("jpg"),
+             "the compressed scenes need Qt's JPEG plug-in");
+}
 
 void TestEdges::scenes_data()
 {

@@ -37,7 +37,8 @@ private Q_SLOTS:
     void maximisedStateComesBackWithItsNormalPlace_data();
     void maximisedStateComesBackWithItsNormalPlace();
     void secondCloseWritesAgainAndKeepsForeignLines();
-    void unwritableFileIsReportedAtCloseAndDestruction();
+    void failedSaveIsToldOnce_data();
+    void failedSaveIsToldOnce();
     void fileThatIsNoSettingsFile_data();
     void fileThatIsNoSettingsFile();
     void withoutSettingsFileNothingIsWritten();
@@ -462,12 +463,23 @@ void TestSettings::secondCloseWritesAgainAndKeepsForeignLines()
              QString::fromLatin1(first).remove("unCM"));
 }
 
-void TestSettings::unwritableFileIsReportedAtCloseAndDestruction()
+void TestSettings::failedSaveIsToldOnce_data()
 {
+    QTest::addColumn<bool>("writableAgain"); // between the close and the destruction
+    QTest::newRow("still unwritable at the destruction: the same failure, told once") << false;
+    QTest::newRow("writable again at the destruction: that save writes everything") << true;
+}
+
+// The close request's save fails and tells so; the destruction tries again what was not
+// written, and tells nothing more of the same failure.
+void TestSettings::failedSaveIsToldOnce()
+{
+    QFETCH(bool, writableAgain);
     // Root writes where it likes; a path below a regular file cannot be written by anyone.
     const QByteArray old = "[Lineal]\nzvXYRul1.Units=unCM\n";
+    const QString blockerPath = m_dir->filePath(QStringLiteral("blocker"));
     {
-        QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
+        QFile blocker(blockerPath);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.write(old);
     }
@@ -476,23 +488,33 @@ void TestSettings::unwritableFileIsReportedAtCloseAndDestruction()
     zvtest::ErrorRecorder errors;
     auto form = start(path);
     QVERIFY(errors.messages().isEmpty());
-    // One write per save moment, so one message each: the close request, then the destruction.
+    form->PicasClick();
     form->close();
-    QCOMPARE(errors.messages(), QStringList(1, message));
+    QCOMPARE(errors.messages(), QStringList(message));
     QVERIFY(!form->isVisible());
+    if (writableAgain) {
+        QVERIFY(QFile::remove(blockerPath));
+        QVERIFY(QDir().mkdir(blockerPath));
+    }
     form.reset();
-    QCOMPARE(errors.messages(), QStringList(2, message));
-    QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
-    QVERIFY(blocker.open(QIODevice::ReadOnly));
-    QCOMPARE(blocker.readAll(), old);
+    QCOMPARE(errors.messages(), QStringList(message));
+    QFile file(writableAgain ? path : blockerPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    if (writableAgain) {
+        QVERIFY2(after.contains("zvXYRul1.Units=unPica\n") && after.contains("NormalPos="),
+                 after.constData());
+    } else {
+        QCOMPARE(after, old);
+    }
 }
 
 void TestSettings::fileThatIsNoSettingsFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("messages"); // at the close request and at the destruction
-    QTest::newRow("FIFO: no hang, a message at each save moment") << "fifo" << 1;
-    QTest::newRow("directory: a message at each save moment") << "directory" << 1;
+    QTest::addColumn<int>("messages"); // at the close request; the destruction adds none
+    QTest::newRow("FIFO: no hang, one message") << "fifo" << 1;
+    QTest::newRow("directory: one message") << "directory" << 1;
     QTest::newRow("larger than the limit: left alone, no message") << "large" << 0;
 }
 
@@ -518,7 +540,7 @@ void TestSettings::fileThatIsNoSettingsFile()
     form->close();
     QCOMPARE(errors.messages().size(), messages);
     form.reset();
-    QCOMPARE(errors.messages().size(), 2 * messages);
+    QCOMPARE(errors.messages().size(), messages);
     for (const QString &m : errors.messages())
         QCOMPARE(m, QStringLiteral("nach %1 kann nicht geschrieben werden").arg(iniPath()));
     QCOMPARE(QDir(m_dir->path())

@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -43,6 +45,12 @@ private Q_SLOTS:
     void readOnlyDirectory();
     void twoProcessesSavingAtOnceLeaveOneWholeState();
     void twoProcessesCalibratingAtOnceKeepBoth();
+    void rulersClosingPastAStuckLockKeepEveryWrite();
+    void fileChangedDuringTheSaveIsMergedAgain();
+    void saveNeverWritesPastTheLimit_data();
+    void saveNeverWritesPastTheLimit();
+    void staleTemporaryFiles_data();
+    void staleTemporaryFiles();
     void location_data();
     void location();
     void directoryNameThatIsNotUtf8();
@@ -286,11 +294,11 @@ void TestSettingsFile::fileKinds()
             QStringLiteral("Lineal"), QStringLiteral("zvXYRul1.Units"), QStringLiteral("unPixel"));
         if (units != (readable ? QStringLiteral("unCM") : QStringLiteral("unPixel")))
             return 1;
-        store.beginUpdate();
-        store.writeString(QStringLiteral("Lineal"), QStringLiteral("zvXYRul1.Units"),
-                          QStringLiteral("unInches"));
         try {
-            store.commitUpdate();
+            store.update([&] {
+                store.writeString(QStringLiteral("Lineal"), QStringLiteral("zvXYRul1.Units"),
+                                  QStringLiteral("unInches"));
+            });
         } catch (const ZvError &e) {
             return e.message() == QStringLiteral("nach %1 kann nicht geschrieben werden").arg(ini())
                        ? 3
@@ -388,9 +396,7 @@ void TestSettingsFile::oneWriteEqualsValueByValueWrites()
     IniFileStore store(ini());
     store.readString(QStringLiteral("Lineal"), QStringLiteral("Flags"), QString());
     for (const QList<Call> &moment : {first, second}) {
-        store.beginUpdate();
-        apply(store, moment);
-        store.commitUpdate();
+        store.update([&] { apply(store, moment); });
         writeValueByValue(reference, moment);
         QCOMPARE(readBytes(nativeIni()), readBytes(reference));
     }
@@ -403,18 +409,18 @@ void TestSettingsFile::nothingReachesTheFileBeforeTheCommit()
     struct stat before = {};
     QCOMPARE(::stat(nativeIni().constData(), &before), 0);
     IniFileStore store(ini());
-    store.beginUpdate();
-    apply(store, saveMoment(QStringLiteral("unCM"), 16));
-    QCOMPARE(readBytes(nativeIni()), old);
-    store.commitUpdate();
+    QByteArray during;
+    store.update([&] {
+        apply(store, saveMoment(QStringLiteral("unCM"), 16));
+        during = readBytes(nativeIni());
+    });
+    QCOMPARE(during, old);
     QVERIFY(readBytes(nativeIni()).contains("Item15=ColorP=FFFFFF\n"));
 
     // A save moment that changes nothing leaves the file alone: same inode, no new write.
     struct stat written = {};
     QCOMPARE(::stat(nativeIni().constData(), &written), 0);
-    store.beginUpdate();
-    apply(store, saveMoment(QStringLiteral("unCM"), 16));
-    store.commitUpdate();
+    store.update([&] { apply(store, saveMoment(QStringLiteral("unCM"), 16)); });
     struct stat after = {};
     QCOMPARE(::stat(nativeIni().constData(), &after), 0);
     QCOMPARE(after.st_ino, written.st_ino);
@@ -455,11 +461,12 @@ void TestSettingsFile::readOnlyDirectory()
             return 4;
         IniFileStore store(ini());
         store.readString(QStringLiteral("Lineal"), QStringLiteral("Flags"), QString());
-        store.beginUpdate();
-        store.eraseSection(QStringLiteral("Lineal"));
-        store.writeString(QStringLiteral("Lineal"), QStringLiteral("Flags"), QStringLiteral("1"));
         try {
-            store.commitUpdate();
+            store.update([&] {
+                store.eraseSection(QStringLiteral("Lineal"));
+                store.writeString(QStringLiteral("Lineal"), QStringLiteral("Flags"),
+                                  QStringLiteral("1"));
+            });
         } catch (const ZvError &e) {
             return e.message() == QStringLiteral("nach %1 kann nicht geschrieben werden").arg(ini())
                        ? 3
@@ -504,13 +511,14 @@ void TestSettingsFile::twoProcessesSavingAtOnceLeaveOneWholeState()
                 char c;
                 // Both wait until the parent lets them go together.
                 (void)!::read(go[0], &c, 1);
-                store.beginUpdate();
-                for (int k = 0; k < Keys; ++k)
-                    store.writeString(QStringLiteral("Lineal"), QStringLiteral("k%1").arg(k),
-                                      QStringLiteral("%1%2").arg(QChar(u'A' + p)).arg(round));
                 int code = 0;
                 try {
-                    store.commitUpdate();
+                    store.update([&] {
+                        for (int k = 0; k < Keys; ++k)
+                            store.writeString(
+                                QStringLiteral("Lineal"), QStringLiteral("k%1").arg(k),
+                                QStringLiteral("%1%2").arg(QChar(u'A' + p)).arg(round));
+                    });
                 } catch (...) {
                     code = 1;
                 }
@@ -557,9 +565,7 @@ void TestSettingsFile::twoProcessesCalibratingAtOnceKeepBoth()
                 (void)!::read(go[0], &c, 1);
                 int code = 0;
                 try {
-                    store.beginUpdate();
-                    calibrations.save(store);
-                    store.commitUpdate();
+                    store.update([&] { calibrations.save(store); });
                 } catch (...) {
                     code = 1;
                 }
@@ -586,6 +592,227 @@ void TestSettingsFile::twoProcessesCalibratingAtOnceKeepBoth()
             QStringLiteral("unCM"));
     }
     QCOMPARE(entries(m_dir->path()), QStringList{"zvruler.ini"});
+}
+
+// Another program holds the folder's lock far beyond the wait; five rulers close together past
+// it: all five calibrations and the switch that one of them turned on stay.
+void TestSettingsFile::rulersClosingPastAStuckLockKeepEveryWrite()
+{
+    const int stuck = ::open(dirBytes().constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(stuck >= 0);
+    QCOMPARE(::flock(stuck, LOCK_EX), 0);
+    constexpr int Rulers = 5;
+    const auto id = [](int p) {
+        return MonitorId{QStringLiteral("DP-%1").arg(p), {}, {}, {}, QSize(1920, 1080)};
+    };
+    for (int round = 0; round < 2; ++round) {
+        writeBytes(nativeIni(), "[Lineal]\nzvXYRul1.Units=unCM\n");
+        int go[2];
+        QCOMPARE(::pipe(go), 0);
+        pid_t pids[Rulers];
+        for (int p = 0; p < Rulers; ++p) {
+            pids[p] = ::fork();
+            if (pids[p] == 0) {
+                ::close(go[1]);
+                ::close(stuck); // the child must not hold the lock it waits for
+                IniFileStore store(ini());
+                CalibrationStore calibrations;
+                calibrations.restore(store);
+                calibrations.setCalibration(id(p), 100 + 10 * round + p);
+                char c;
+                (void)!::read(go[0], &c, 1);
+                int code = 0;
+                try {
+                    store.update([&] {
+                        calibrations.save(store);
+                        if (p == Rulers - 1)
+                            store.writeString(QStringLiteral("Kanten"), QStringLiteral("Aktiv"),
+                                              QStringLiteral("True"));
+                        store.writeString(QStringLiteral("Lineal"), QStringLiteral("Flags"),
+                                          QString::number(p));
+                    });
+                } catch (...) {
+                    code = 1;
+                }
+                ::_exit(code);
+            }
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (const pid_t pid : pids) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        IniFileStore store(ini());
+        CalibrationStore all;
+        all.restore(store);
+        QVERIFY2(all.entries().size() == Rulers, readBytes(nativeIni()).constData());
+        for (int p = 0; p < Rulers; ++p)
+            QCOMPARE(all.calibration(id(p)), std::optional<double>(100 + 10 * round + p));
+        QCOMPARE(store.readString(QStringLiteral("Kanten"), QStringLiteral("Aktiv"), QString()),
+                 QStringLiteral("True"));
+        QCOMPARE(
+            store.readString(QStringLiteral("Lineal"), QStringLiteral("zvXYRul1.Units"), QString()),
+            QStringLiteral("unCM"));
+    }
+    ::close(stuck);
+    QCOMPARE(entries(m_dir->path()), QStringList{"zvruler.ini"});
+}
+
+// A program that does not take the lock (an editor) writes the file while a save moment runs:
+// the save sees it before its rename and runs again on the new text.
+void TestSettingsFile::fileChangedDuringTheSaveIsMergedAgain()
+{
+    writeBytes(nativeIni(), "[Lineal]\nFlags=0\n");
+    IniFileStore store(ini());
+    int runs = 0;
+    store.update([&] {
+        store.writeString(QStringLiteral("Lineal"), QStringLiteral("Flags"), QStringLiteral("1"));
+        if (++runs == 1)
+            writeBytes(nativeIni(), "; von Hand\n[Lineal]\nFlags=0\nShowCmd=3\n");
+    });
+    QCOMPARE(runs, 2);
+    QCOMPARE(readBytes(nativeIni()), QByteArray("; von Hand\n[Lineal]\nFlags=1\nShowCmd=3\n"));
+    QCOMPARE(entries(m_dir->path()), QStringList{"zvruler.ini"});
+}
+
+void TestSettingsFile::saveNeverWritesPastTheLimit_data()
+{
+    QTest::addColumn<int>("size");     // of the file before, up to the limit
+    QTest::addColumn<QString>("key");  // written with the value "22"
+    QTest::addColumn<bool>("written"); // or nothing written and the message
+    const int limit = int(IniFileStore::MaxFileSize);
+    QTest::newRow("exactly the limit, a value as long replaced: written")
+        << limit << "Flags" << true;
+    QTest::newRow("exactly the limit, a key added: the message") << limit << "ShowCmd" << false;
+    // "Neu=22\n": 7 bytes more.
+    QTest::newRow("6 bytes below it, a line of 7 added: the message")
+        << limit - 6 << "Neu" << false;
+    QTest::newRow("7 bytes below it, the same line: written, exactly the limit")
+        << limit - 7 << "Neu" << true;
+}
+
+// The reader takes no file past the limit: a save that would make one writes nothing and says
+// why, and the file keeps being read.
+void TestSettingsFile::saveNeverWritesPastTheLimit()
+{
+    QFETCH(int, size);
+    QFETCH(QString, key);
+    QFETCH(bool, written);
+    QByteArray old = "[Lineal]\nFlags=11\n\n[Andere]\n";
+    old += QByteArray(size - old.size() - 1, ';') + '\n';
+    QCOMPARE(old.size(), size);
+    writeBytes(nativeIni(), old);
+
+    IniFileStore store(ini());
+    QCOMPARE(store.readString(QStringLiteral("Lineal"), QStringLiteral("Flags"), QString()),
+             QStringLiteral("11"));
+    QString message;
+    try {
+        store.writeString(QStringLiteral("Lineal"), key, QStringLiteral("22"));
+    } catch (const ZvError &e) {
+        message = e.message();
+    }
+    const QByteArray after = readBytes(nativeIni());
+    QCOMPARE(entries(m_dir->path()), QStringList{"zvruler.ini"});
+    if (!written) {
+        QCOMPARE(message, QStringLiteral("nach %1 kann nicht geschrieben werden: die Datei würde "
+                                         "größer als 1048576 Bytes")
+                              .arg(ini()));
+        QCOMPARE(after, old);
+        // The copy in memory is the file's again: nothing of the failed save is read back.
+        QCOMPARE(store.value(QStringLiteral("Lineal"), key),
+                 key == "Flags" ? std::optional<QString>(QStringLiteral("11")) : std::nullopt);
+        return;
+    }
+    QCOMPARE(message, QString());
+    QCOMPARE(after.size(), key == "Flags" ? size : size + 7);
+    QVERIFY(after.size() <= IniFileStore::MaxFileSize);
+    QVERIFY(after.contains("\n" + key.toLatin1() + "=22\n"));
+    IniFileStore again(ini());
+    QCOMPARE(again.source(), IniFileStore::Source::Regular);
+}
+
+void TestSettingsFile::staleTemporaryFiles_data()
+{
+    const QByteArray ours = QByteArray("zvruler.ini") + IniFileStore::TemporaryMarker;
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("kind"); // "file", "locked" (being written), "other owner",
+                                       // "directory", "link"
+    QTest::addColumn<int>("age");      // seconds since it was last written
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("left by a killed save an hour ago: removed") << ours + "Ab12Cd"
+                                                                << "file" << 3600 << true;
+    QTest::newRow("left 11 s ago: removed") << ours + "x9Y8z7"
+                                            << "file" << 11 << true;
+    QTest::newRow("written now, locked by another ruler's save: kept") << ours + "Ab12Cd"
+                                                                       << "locked" << 3600 << false;
+    QTest::newRow("made a moment ago, perhaps not locked yet: kept") << ours + "Ab12Cd"
+                                                                     << "file" << 0 << false;
+    QTest::newRow("another user's: kept") << ours + "Ab12Cd"
+                                          << "other owner" << 3600 << false;
+    QTest::newRow("a directory of that name: kept") << ours + "Ab12Cd"
+                                                    << "directory" << 3600 << false;
+    QTest::newRow("a link of that name: kept") << ours + "Ab12Cd"
+                                               << "link" << 3600 << false;
+    QTest::newRow("five letters: not ours") << ours + "Ab12C"
+                                            << "file" << 3600 << false;
+    QTest::newRow("seven letters: not ours") << ours + "Ab12Cde"
+                                             << "file" << 3600 << false;
+    QTest::newRow("other characters: not ours") << ours + "Ab-2Cd"
+                                                << "file" << 3600 << false;
+    QTest::newRow("the user's backup: kept")
+        << QByteArray("zvruler.ini.backup") << "file" << 3600 << false;
+    QTest::newRow("another file's temporary: kept")
+        << QByteArray("andere.ini") + IniFileStore::TemporaryMarker + "Ab12Cd"
+        << "file" << 3600 << false;
+}
+
+// A save killed between making its temporary file and the rename leaves the file behind; the
+// next save removes such files of the program's own, never one that a save is writing now.
+void TestSettingsFile::staleTemporaryFiles()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, kind);
+    QFETCH(int, age);
+    QFETCH(bool, removed);
+    writeBytes(nativeIni(), "[Lineal]\nFlags=0\n");
+    const QByteArray path = dirBytes() + '/' + name;
+    int held = -1;
+    if (kind == "directory") {
+        QCOMPARE(::mkdir(path.constData(), 0755), 0);
+    } else if (kind == "link") {
+        writeBytes(dirBytes() + "/target", "[Lineal]\nFlags=0\n");
+        QCOMPARE(::symlink("target", path.constData()), 0);
+        const timespec old[2] = {{::time(nullptr) - age, 0}, {::time(nullptr) - age, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, (dirBytes() + "/target").constData(), old, 0), 0);
+    } else {
+        writeBytes(path, "[Lineal]\nFlags=");
+        if (kind == "other owner")
+            QCOMPARE(::chown(path.constData(), ::geteuid() + 1, ::getegid()), 0);
+        if (kind == "locked") {
+            held = ::open(path.constData(), O_RDONLY);
+            QCOMPARE(::flock(held, LOCK_EX), 0);
+        }
+    }
+    const timespec times[2] = {{::time(nullptr) - age, 0}, {::time(nullptr) - age, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+
+    IniFileStore store(ini());
+    store.writeString(QStringLiteral("Lineal"), QStringLiteral("Flags"), QStringLiteral("1"));
+    if (held >= 0)
+        ::close(held);
+    QCOMPARE(readBytes(nativeIni()), QByteArray("[Lineal]\nFlags=1\n"));
+    struct stat st = {};
+    QCOMPARE(::lstat(path.constData(), &st) != 0, removed);
+    QStringList expected{"zvruler.ini"};
+    if (!removed)
+        expected.append(QFile::decodeName(name));
+    if (kind == "link")
+        expected.append("target");
+    expected.sort();
+    QCOMPARE(entries(m_dir->path()), expected);
 }
 
 void TestSettingsFile::location_data()

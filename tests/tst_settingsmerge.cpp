@@ -213,12 +213,12 @@ void TestSettingsMerge::twoRulersShareTheFile()
     const QString lineal = QString::fromLatin1(zvsettings::LinealSection);
     const QString reference = m_dir->filePath(QStringLiteral("reference.ini"));
     IniFileStore alone(reference);
-    alone.beginUpdate();
-    zvsettings::writeRows(alone, lineal, zvsettings::LinealRows, zvlineal::storedValues(late));
-    zvsettings::WindowValues window;
-    window.normalPos = zvsettings::NormalPos::of(late.frameGeometry());
-    zvsettings::writeRows(alone, lineal, zvsettings::WindowRows, window);
-    alone.commitUpdate();
+    alone.update([&] {
+        zvsettings::writeRows(alone, lineal, zvsettings::LinealRows, zvlineal::storedValues(late));
+        zvsettings::WindowValues window;
+        window.normalPos = zvsettings::NormalPos::of(late.frameGeometry());
+        zvsettings::writeRows(alone, lineal, zvsettings::WindowRows, window);
+    });
     IniFileStore shared(iniPath());
     const auto keys = alone.keyValues(lineal);
     QCOMPARE(keys.size(), 22);

@@ -245,9 +245,8 @@ void TestSettingsSchema::rowsReadBackWhatTheyWrite()
     const QString section = QString::fromLatin1(zvsettings::LinealSection);
     {
         IniFileStore store(iniPath());
-        store.beginUpdate();
-        zvsettings::writeRows(store, section, zvsettings::LinealRows, values);
-        store.commitUpdate();
+        store.update(
+            [&] { zvsettings::writeRows(store, section, zvsettings::LinealRows, values); });
     }
     IniFileStore store(iniPath());
     zvsettings::LinealValues back;

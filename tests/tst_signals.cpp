@@ -132,7 +132,8 @@ void TestSignals::expectUnsavedAndNothingLeft(const Outcome &outcome)
     QCOMPARE(outcome.exitCode, 1);
     const QByteArray message =
         "zvruler: nach " + QFile::encodeName(path("d")) + " kann nicht geschrieben werden.\n";
-    QVERIFY2(outcome.stderrText.contains(message), outcome.stderrText.constData());
+    // One line for the one failure, though the destruction tried the save again.
+    QVERIFY2(outcome.stderrText.count(message) == 1, outcome.stderrText.constData());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"d"});
     QCOMPARE(QDir(path("d")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

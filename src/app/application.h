@@ -21,8 +21,13 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
 
-    // Tests replace the message box with a recorder.
-    void setReporter(Reporter reporter) { m_reporter = std::move(reporter); }
+    // Tests replace the message box with a recorder; after a signal, stderr takes its place.
+    void setReporter(Reporter reporter)
+    {
+        m_reporter = std::move(reporter);
+        ++m_channel;
+    }
+    int reportChannel() const override { return m_channel; }
 
     // Shows the message box for an error (or hands it to the reporter).
     void reportError(const QString &message) override;
@@ -34,4 +39,5 @@ public:
 private:
     QString m_title;
     Reporter m_reporter;
+    int m_channel = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -36,6 +37,50 @@ zvcalib::Reference referenceAt(const QComboBox *box, int index)
 {
     return zvcalib::Reference(box->itemData(index).toInt());
 }
+
+// A typed length beyond the range stops at its end. Qt's spin box refuses the keystroke that
+// leaves the range instead, which turns 30 into 3 where the largest is 22.
+class LengthSpinBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(input, pos);
+        const std::optional<qlonglong> typed = number(input);
+        // More digits cannot bring a number above the range back into it: stop it there now.
+        if (state != QValidator::Invalid || !typed || *typed <= maximum())
+            return state;
+        input = prefix() + textFromValue(maximum()) + suffix();
+        pos = int(input.size() - suffix().size());
+        return QValidator::Acceptable;
+    }
+
+    // One below the range is taken up to it when the field is left (more digits could still
+    // have brought it in).
+    void fixup(QString &input) const override
+    {
+        const std::optional<qlonglong> typed = number(input);
+        if (typed && *typed < minimum())
+            input = prefix() + textFromValue(minimum()) + suffix();
+        else
+            QSpinBox::fixup(input);
+    }
+
+private:
+    std::optional<qlonglong> number(QString text) const
+    {
+        if (text.startsWith(prefix()))
+            text.remove(0, prefix().size());
+        if (text.endsWith(suffix()))
+            text.chop(suffix().size());
+        bool ok = false;
+        const qlonglong value = locale().toLongLong(text.trimmed(), &ok);
+        return ok ? std::optional<qlonglong>(value) : std::nullopt;
+    }
+};
 
 int naturalMaximum(zvcalib::Reference reference)
 {
@@ -106,7 +151,7 @@ TFormKalibrieren::TFormKalibrieren(const Monitor &monitor, double logicalPixelsP
                      int(zvcalib::Reference::RulerCentimetres));
     Vorlage->addItem(QStringLiteral("Lineal in Zoll"), int(zvcalib::Reference::RulerInches));
     fitEntries(Vorlage);
-    Laenge = new QSpinBox(this);
+    Laenge = new LengthSpinBox(this);
     Laenge->setObjectName(QStringLiteral("Laenge"));
     // Hidden for the card, it keeps its room: the row and the bar below it stay where they are.
     QSizePolicy keepRoom = Laenge->sizePolicy();

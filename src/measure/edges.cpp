@@ -96,6 +96,95 @@ public:
         return x;
     }
 
+    // The largest change that starts at pixel j and runs on in direction dir (+1 or -1, along the
+    // walk) for up to MaxEdgeWidth pixels, every pixel moving toward the far colour.
+    int changeFrom(int j, int dir) const
+    {
+        int largest = 0;
+        for (int m = 1; m <= MaxEdgeWidth && has(j + dir * m); ++m) {
+            const Vec total = diff(at(j + dir * m), at(j));
+            for (int i = 0; i < m; ++i) {
+                if (dot(diff(at(j + dir * (i + 1)), at(j + dir * i)), total) <= 0)
+                    return largest;
+            }
+            largest = std::max(largest, size(total));
+        }
+        return largest;
+    }
+
+    // How many pixels on from pixel `from` (in direction dir) a change of at least `least`
+    // starts before the colour settles; -1 when none does within RingingReach.
+    int strongChangeAhead(int from, int dir, int least) const
+    {
+        QRgb runStart = at(from);
+        int near = 1;  // pixels within SettledSlack of runStart
+        int exact = 1; // pixels of exactly one colour
+        int j = from;
+        for (int d = 0; d < RingingReach && has(j); ++d, j += dir) {
+            if (d > 0) {
+                exact = sameColour(at(j), at(j - dir)) ? exact + 1 : 1;
+                if (size(diff(at(j), runStart)) <= SettledSlack) {
+                    ++near;
+                } else {
+                    runStart = at(j);
+                    near = 1;
+                }
+                if (exact >= 2 || near >= SettledPixels)
+                    return -1;
+            }
+            if (changeFrom(j, dir) >= least)
+                return d;
+        }
+        return -1;
+    }
+
+    // Whether the colour holds from pixel `from` on in direction dir: two pixels of exactly one
+    // colour, or SettledPixels within SettledSlack.
+    bool settledFrom(int from, int dir) const
+    {
+        if (!has(from + dir))
+            return true;
+        if (sameColour(at(from), at(from + dir)))
+            return true;
+        for (int i = 1; i < SettledPixels; ++i) {
+            if (!has(from + dir * i))
+                return true;
+            if (size(diff(at(from + dir * i), at(from))) > SettledSlack)
+                return false;
+        }
+        return true;
+    }
+
+    // Whether the change from pixel k to k + n is the ringing beside a larger edge: from it, in
+    // either direction, a change RingingRatio times as large starts before the colour settles.
+    // Not a thin line: a change from a settled colour whose far pixel is where the large change
+    // starts.
+    bool ringing(int k, int n) const
+    {
+        const int least = RingingRatio * size(diff(at(k + n), at(k)));
+        for (const int dir : {1, -1}) {
+            const int near = dir > 0 ? k : k + n;
+            const int far = dir > 0 ? k + n : k;
+            const int d = strongChangeAhead(far, dir, least);
+            if (d < 0 || (d == 0 && thinLine(near, far, dir)))
+                continue;
+            return true;
+        }
+        return false;
+    }
+
+    // A line one pixel wide: from a colour that holds, the far pixel lies beyond both sides'
+    // colours, the way back the large change goes (a compressed picture's fringe turns aside).
+    bool thinLine(int near, int far, int dir) const
+    {
+        if (!settledFrom(near, -dir) || !has(far + dir))
+            return false;
+        const Vec in = diff(at(far), at(near));
+        const Vec out = diff(at(far + dir), at(far));
+        const double cosine = dot(in, out) / std::sqrt(double(dot(in, in)) * double(dot(out, out)));
+        return cosine <= -ThinLineCosine;
+    }
+
 private:
     std::span<const QRgb> m_line;
     int m_pointer;
@@ -110,6 +199,8 @@ Side walkTo(std::span<const QRgb> line, int pointer, int direction, int toleranc
             continue;
         for (int n = 1; n <= MaxEdgeWidth && walk.has(k + n); ++n) {
             if (walk.edgeAt(k, n, tolerance)) {
+                if (walk.ringing(k, n))
+                    break; // the walk goes on to the edge it belongs to
                 // Halves to even, as everywhere on the ruler.
                 return {int(std::nearbyint(walk.boundary(walk.place(k, n)))), true};
             }

@@ -20,6 +20,13 @@ void reportError(const QString &message)
     std::fprintf(stderr, "%s\n", qPrintable(errorBoxText(message)));
 }
 
+int reportChannel()
+{
+    if (const auto *reporter = dynamic_cast<const ErrorReporter *>(QCoreApplication::instance()))
+        return reporter->reportChannel();
+    return 0;
+}
+
 void writeErrorToStderr(const QString &message)
 {
     std::fprintf(stderr, "zvruler: %s\n", errorBoxText(message).toLocal8Bit().constData());

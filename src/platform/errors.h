@@ -37,6 +37,8 @@ class ErrorReporter
 {
 public:
     virtual void reportError(const QString &message) = 0;
+    // Changes whenever reports start going elsewhere (from message boxes to stderr).
+    virtual int reportChannel() const = 0;
 
 protected:
     ~ErrorReporter() = default;
@@ -45,6 +47,9 @@ protected:
 // Reports through the running application when it is an ErrorReporter; otherwise writes to
 // stderr.
 void reportError(const QString &message);
+
+// The running application's reportChannel(); 0 where it has none.
+int reportChannel();
 
 // "zvruler: <message>." on stderr: for errors no one is there to see in a message box.
 void writeErrorToStderr(const QString &message);

@@ -36,24 +36,41 @@ void FormSettings::restore()
 
 void FormSettings::saveAtCloseRequest()
 {
-    // Every binding edits the file's copy in memory; the file gets one write for all of them.
-    m_store->beginUpdate();
-    runReporting([this] { m_propertyState.SaveState(); });
-    runReporting([this] { m_formState->SaveState(); });
-    saveSections();
-    commit();
+    // A new request: whatever fails now is told again.
+    m_told.clear();
+    save({[this] { m_propertyState.SaveState(); }, [this] { m_formState->SaveState(); },
+          [this] { saveSections(); }});
 }
 
-void FormSettings::commit() noexcept
+void FormSettings::saveUnsaved() noexcept
 {
+    // A failed write left nothing of that save moment in the file: all of it is unwritten.
+    const bool all = !m_written;
+    QList<std::function<void()>> steps;
+    if (all || !m_formState->saved())
+        steps.append([this] { m_formState->SaveState(); });
+    if (all || !m_propertyState.saved())
+        steps.append([this] { m_propertyState.SaveState(); });
+    if (all || !m_sectionsSaved)
+        steps.append([this] { saveSections(); });
+    if (!steps.isEmpty())
+        save(steps);
+}
+
+void FormSettings::save(const QList<std::function<void()>> &steps) noexcept
+{
+    // Every binding edits the file's copy in memory; the file gets one write for all of them.
     m_written = false;
-    runReporting([this] {
-        m_store->commitUpdate();
+    guarded([&] {
+        m_store->update([&] {
+            for (const auto &step : steps)
+                guarded(step);
+        });
         m_written = true;
     });
 }
 
-void FormSettings::saveSections() noexcept
+void FormSettings::saveSections()
 {
     if (!m_sectionsRestored)
         return;
@@ -61,7 +78,7 @@ void FormSettings::saveSections() noexcept
     for (const SectionBinding &section : std::as_const(m_sections)) {
         if (!section.save)
             continue;
-        runReporting([&] {
+        guarded([&] {
             ok = false;
             section.save(*m_store);
             ok = true;
@@ -70,23 +87,30 @@ void FormSettings::saveSections() noexcept
     m_sectionsSaved = ok;
 }
 
-void FormSettings::saveUnsaved() noexcept
+void FormSettings::guarded(const std::function<void()> &step) noexcept
 {
-    // A failed write left nothing of that save moment in the file: all of it is unwritten.
-    const bool all = !m_written;
-    const bool window = all || !m_formState->saved();
-    const bool properties = all || !m_propertyState.saved();
-    const bool sections = all || !m_sectionsSaved;
-    if (!window && !properties && !sections)
+    try {
+        step();
+    } catch (const ZvError &e) {
+        tell(e.message());
+    } catch (const std::exception &e) {
+        tell(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void FormSettings::tell(const QString &message) noexcept
+{
+    // The save at the window's destruction tries again what the close request could not write;
+    // failing the same way, it is the same failure, already told. Unless the reports went
+    // elsewhere since: a signal ends a message box no one may have read, and stderr tells it.
+    const int channel = reportChannel();
+    if (channel != m_toldChannel)
+        m_told.clear();
+    m_toldChannel = channel;
+    if (m_told.contains(message))
         return;
-    m_store->beginUpdate();
-    if (window)
-        runReporting([this] { m_formState->SaveState(); });
-    if (properties)
-        runReporting([this] { m_propertyState.SaveState(); });
-    if (sections)
-        saveSections();
-    commit();
+    m_told.append(message);
+    reportErrorSafely(message);
 }
 
 bool FormSettings::saved() const

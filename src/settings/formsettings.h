@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class FormState;
 class IniFileStore;
@@ -17,7 +18,9 @@ class QWidget;
 // Binds the ruler window to the settings file: creates the store and the two bindings, the
 // property binding (the window's values, handed over through access) and the window binding
 // (its place, as its outer geometry holds it), and runs them at the window's three moments.
-// Failures are reported to the user here and go no further: a close always goes on.
+// Failures are reported to the user here and go no further: a close always goes on. Each failure
+// is told once: the save at the window's destruction, which tries again what a close request
+// could not write, does not repeat a message that request showed where reports still go.
 class FormSettings : public QObject
 {
     Q_OBJECT
@@ -80,8 +83,12 @@ public:
     bool saved() const;
 
 private:
-    void saveSections() noexcept;
-    void commit() noexcept;
+    // One save moment: the steps edit the file's copy, which then gets one write.
+    void save(const QList<std::function<void()>> &steps) noexcept;
+    void saveSections();
+    // Runs a step and tells what it throws.
+    void guarded(const std::function<void()> &step) noexcept;
+    void tell(const QString &message) noexcept;
 
     IniFileStore *m_store;
     PropertyState m_propertyState;
@@ -90,4 +97,6 @@ private:
     bool m_sectionsRestored = false;
     bool m_sectionsSaved = false;
     bool m_written = false; // the last save moment reached the file
+    QStringList m_told;     // the messages shown since the last close request
+    int m_toldChannel = 0;  // where they were shown
 };

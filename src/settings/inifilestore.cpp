@@ -3,8 +3,10 @@
 
 #include "platform/errors.h"
 #include "platform/nativepath.h"
+#include "settings/posixfile.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -15,100 +17,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace zvfile;
+
 namespace {
-// How long a save moment waits for another program's: 200 x 10 ms.
-constexpr int LockAttempts = 200;
-constexpr useconds_t LockPauseMicroseconds = 10000;
-
-int openFile(const QByteArray &path, int flags, mode_t mode = 0)
-{
-    int fd;
-    do {
-        fd = ::open(path.constData(), flags | O_CLOEXEC | O_NOCTTY, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-QByteArray directoryOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArray(".");
-    return slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
-QByteArray baseNameOf(const QByteArray &path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
-
-// The rename is durable only once the directory entry itself is on disk.
-void syncDirectory(const QByteArray &dir)
-{
-    const int fd = openFile(dir, O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Creates the missing directories above a file; only plain directories, as mkdir -p.
-bool makeParents(const QByteArray &dir)
-{
-    struct stat st = {};
-    if (::stat(dir.constData(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    if (errno != ENOENT)
-        return false;
-    const QByteArray parent = directoryOf(dir);
-    if (parent != dir && !makeParents(parent))
-        return false;
-    return ::mkdir(dir.constData(), 0777) == 0 || errno == EEXIST;
-}
-
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-bool exists(const QByteArray &path)
-{
-    struct stat st = {};
-    return ::lstat(path.constData(), &st) == 0;
-}
-
-// Writes an existing regular file in place: the way left where its directory refuses a
-// temporary file. Space is claimed first, so a full disk fails before the first byte changes.
-bool writeInPlace(const QByteArray &target, const QByteArray &bytes)
-{
-    const int fd = openFile(target, O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    struct stat st = {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && bytes.size() > st.st_size) {
-        const int rc = ::posix_fallocate(fd, 0, off_t(bytes.size()));
-        ok = rc == 0 || rc == EOPNOTSUPP || rc == EINVAL;
-    }
-    ok = ok && writeAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
+// How often a save moment runs again on a file that changed under it, at most; after that it
+// writes what it has.
+constexpr int MaxRounds = 64;
+// Before a save runs again on a changed file it waits up to this long, by chance, so that
+// programs writing together stop getting in each other's way.
+constexpr quint32 MaxBackOffMicroseconds = 20000;
 
 // What stands at the path, and the bytes of a regular file no larger than the limit.
 IniFileStore::Source readSettingsFile(const QByteArray &path, QByteArray *out)
@@ -169,29 +86,6 @@ IniFileStore::Source readSettingsFile(const QByteArray &path, QByteArray *out)
     return Source::Regular;
 }
 
-// The file a write must replace: the path itself, or the regular file a link points at.
-// Empty when the path is, or leads to, anything but a regular file or nothing.
-QByteArray writeTarget(const QByteArray &path, bool *existsNow)
-{
-    struct stat st = {};
-    *existsNow = false;
-    if (::lstat(path.constData(), &st) != 0)
-        return errno == ENOENT ? path : QByteArray();
-    QByteArray target = path;
-    if (S_ISLNK(st.st_mode)) {
-        char *resolved = ::realpath(path.constData(), nullptr);
-        if (!resolved)
-            return {};
-        target = QByteArray(resolved);
-        std::free(resolved);
-        if (::stat(target.constData(), &st) != 0)
-            return {};
-    }
-    if (!S_ISREG(st.st_mode))
-        return {};
-    *existsNow = true;
-    return target;
-}
 } // namespace
 
 IniFileStore::IniFileStore(const QString &fileName, QObject *parent)
@@ -202,7 +96,7 @@ IniFileStore::IniFileStore(const QString &fileName, QObject *parent)
 
 IniFileStore::~IniFileStore()
 {
-    unlockDirectory();
+    unlock();
 }
 
 void IniFileStore::ensureLoaded() const
@@ -238,7 +132,7 @@ QString IniFileStore::readString(const QString &section, const QString &key,
     return value(section, key).value_or(defaultValue.trimmed());
 }
 
-void IniFileStore::failWrite() const
+void IniFileStore::failWrite(const QString &reason) const
 {
     QString path = zvpath::displayName(m_fileName);
     if (!path.startsWith(u'/')) {
@@ -248,30 +142,31 @@ void IniFileStore::failWrite() const
             std::free(cwd);
         }
     }
-    throw ZvError(QStringLiteral("nach %1 kann nicht geschrieben werden").arg(path));
+    QString message = QStringLiteral("nach %1 kann nicht geschrieben werden").arg(path);
+    if (!reason.isEmpty())
+        message += QStringLiteral(": ") + reason;
+    throw ZvError(message);
 }
 
-void IniFileStore::rollBackAndFail()
+void IniFileStore::rollBackAndFail(const QString &reason)
 {
     m_doc = IniDocument::parse(m_onDisk);
     m_createPending = false;
-    failWrite();
+    failWrite(reason);
 }
 
 void IniFileStore::writeString(const QString &section, const QString &key, const QString &value)
 {
-    beginUpdate();
-    if (m_source == Source::Missing)
-        m_createPending = true;
-    m_doc.setValue(section, key, value);
-    commitUpdate();
+    update([&] {
+        if (m_source == Source::Missing)
+            m_createPending = true;
+        m_doc.setValue(section, key, value);
+    });
 }
 
 void IniFileStore::eraseSection(const QString &section)
 {
-    beginUpdate();
-    m_doc.eraseSection(section);
-    commitUpdate();
+    update([&] { m_doc.eraseSection(section); });
 }
 
 std::optional<QString> IniFileStore::value(const QString &section, const QString &key) const
@@ -291,75 +186,119 @@ void IniFileStore::replaceKeys(const QString &section,
                                const std::function<bool(QStringView key)> &owned,
                                const QList<std::pair<QString, QString>> &keys)
 {
-    beginUpdate();
-    m_doc.replaceKeys(section, owned, keys);
-    commitUpdate();
+    update([&] { m_doc.replaceKeys(section, owned, keys); });
 }
 
-void IniFileStore::beginUpdate()
+void IniFileStore::update(const std::function<void()> &edits)
 {
-    if (m_updateDepth++ > 0)
+    if (m_updating) {
+        edits();
         return;
-    lockDirectory();
-    // Whatever was written since the last look stays: the writes go on top of it.
-    load();
-    m_createPending = false;
-}
-
-void IniFileStore::commitUpdate()
-{
-    if (m_updateDepth > 0 && --m_updateDepth > 0)
-        return;
-    struct Unlock
+    }
+    m_updating = true;
+    struct Finish
     {
         IniFileStore *store;
-        ~Unlock() { store->unlockDirectory(); }
-    } unlock{this};
-    writeNow();
+        ~Finish()
+        {
+            store->m_updating = false;
+            store->unlock();
+        }
+    } finish{this};
+    lock();
+    for (int round = 1;; ++round) {
+        if (round > 1)
+            ::usleep(useconds_t(QRandomGenerator::system()->bounded(MaxBackOffMicroseconds)));
+        // Whatever was written since the last look stays: the writes go on top of it.
+        load();
+        m_createPending = false;
+        try {
+            edits();
+        } catch (...) {
+            m_doc = IniDocument::parse(m_onDisk);
+            m_createPending = false;
+            throw;
+        }
+        if (writeNow(round < MaxRounds) == Written::Done)
+            return;
+        // Someone put another file in place: the next round takes turns on that one.
+        if (m_fileLock >= 0)
+            ::close(m_fileLock);
+        m_fileLock = -1;
+        lockFile();
+    }
 }
 
-void IniFileStore::lockDirectory()
+bool IniFileStore::unchangedSinceRead() const
 {
-    if (m_lockFd >= 0)
-        return;
+    QByteArray bytes;
+    const Source now = readSettingsFile(m_path, &bytes);
+    return now == m_source && bytes == m_onDisk;
+}
+
+void IniFileStore::lock()
+{
+    // The directory's lock: one for all programs sharing the file, also while it is not there.
     // A directory that is not there yet has no other program in it.
-    const int fd = openFile(directoryOf(m_path), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    // Another program's save moment takes milliseconds; one that hangs must not stop this one.
-    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            m_lockFd = fd;
+    if (m_directoryLock < 0) {
+        const int fd = openFile(directoryOf(m_path), O_RDONLY | O_DIRECTORY);
+        if (fd >= 0 && lockWithinTheWait(fd))
+            m_directoryLock = fd;
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    lockFile();
+}
+
+void IniFileStore::lockFile()
+{
+    // The file's own, so that rulers take turns even when a program that hangs holds the
+    // directory's. Each save puts a new file in its place: a lock counts only on the file that
+    // the name still leads to once it is had.
+    for (int attempt = 0; m_fileLock < 0 && attempt < LockAttempts; ++attempt) {
+        struct stat st = {};
+        if (::stat(m_path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return;
+        const int fd = openFile(m_path, O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return;
+        if (!lockWithinTheWait(fd)) {
+            ::close(fd);
             return;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            break;
-        ::usleep(LockPauseMicroseconds);
+        struct stat held = {};
+        if (::fstat(fd, &held) == 0 && ::stat(m_path.constData(), &st) == 0 &&
+            held.st_dev == st.st_dev && held.st_ino == st.st_ino)
+            m_fileLock = fd;
+        else
+            ::close(fd);
     }
-    ::close(fd);
 }
 
-void IniFileStore::unlockDirectory()
+void IniFileStore::unlock()
 {
-    if (m_lockFd < 0)
-        return;
-    ::close(m_lockFd); // and the lock with it
-    m_lockFd = -1;
+    // Closing a descriptor ends its lock.
+    for (int *fd : {&m_fileLock, &m_directoryLock}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
 }
 
-void IniFileStore::writeNow()
+IniFileStore::Written IniFileStore::writeNow(bool checkFirst)
 {
-    if (!m_loaded)
-        return;
     // A file that could not be read must not be replaced by one holding only our values, and
     // one that is too large is left alone without a word: the start said so.
     if (m_source == Source::TooLarge)
-        return;
+        return Written::Done;
     if (m_source == Source::NotRegular || m_source == Source::Unreadable)
         rollBackAndFail();
     const QByteArray bytes = m_doc.toBytes();
     if (!m_createPending && bytes == m_onDisk)
-        return;
+        return Written::Done;
+    // No start would read it, and every later save would leave it as it is.
+    if (bytes.size() > MaxFileSize)
+        rollBackAndFail(QStringLiteral("die Datei würde größer als %1 Bytes").arg(MaxFileSize));
 
     bool existsNow = false;
     const QByteArray target = writeTarget(m_path, &existsNow);
@@ -378,22 +317,33 @@ void IniFileStore::writeNow()
     if (existsNow && ::stat(target.constData(), &st) == 0)
         mode = st.st_mode & 07777;
 
-    QByteArray temp = dir + '/' + baseNameOf(target) + ".XXXXXX";
+    const QByteArray base = baseNameOf(target);
+    removeStaleTemporaries(dir, base + TemporaryMarker, StaleTemporarySeconds);
+    QByteArray temp = dir + '/' + base + TemporaryMarker + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        if (existsNow && (err == EACCES || err == EPERM) && writeInPlace(target, bytes)) {
-            m_onDisk = bytes;
-            m_createPending = false;
-            return;
-        }
-        rollBackAndFail();
+        if (!existsNow || (err != EACCES && err != EPERM))
+            rollBackAndFail();
+        if (checkFirst && !unchangedSinceRead())
+            return Written::ChangedMeanwhile;
+        if (!writeInPlace(target, bytes))
+            rollBackAndFail();
+        m_onDisk = bytes;
+        m_createPending = false;
+        return Written::Done;
     }
+    // Ours while it is written: the stale-file sweep of another save leaves it alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0;
     if (ok && existsNow && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
         (void)!::fchown(fd, st.st_uid, st.st_gid);
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
+    if (ok && checkFirst && !unchangedSinceRead()) {
+        ::unlink(temp.constData());
+        return Written::ChangedMeanwhile;
+    }
     ok = ok && ::rename(temp.constData(), target.constData()) == 0;
     if (!ok) {
         ::unlink(temp.constData());
@@ -403,6 +353,7 @@ void IniFileStore::writeNow()
     m_source = Source::Regular;
     m_onDisk = bytes;
     m_createPending = false;
+    return Written::Done;
 }
 
 QString IniFileStore::locate(const QString &executableDir, const QString &configDir)

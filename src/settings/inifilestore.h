@@ -9,23 +9,32 @@
 #include <QString>
 
 // The settings file. It is read on the first read, and read again at the start of every save
-// moment (beginUpdate() to commitUpdate(), or a single write outside of one): the writes in
-// between edit what the file holds at that moment, and the result reaches the file in one write,
-// if it changes it. So lines that someone else wrote while the program ran stay, and a binding
-// writes only what it owns. Reads between save moments come from the copy read last.
+// moment (update(), or a single write outside of one): the writes in between edit what the file
+// holds at that moment, and the result reaches the file in one write, if it changes it. So lines
+// that someone else wrote while the program ran stay, and a binding writes only what it owns.
+// Reads between save moments come from the copy read last.
 //
 // Only a regular file, or a link to one, is read or written. Anything else (a directory, a
 // FIFO, a device, a socket, a dangling link or a loop of links) is never opened: the program
 // starts on its design values and a write throws. A file larger than MaxFileSize is not read
 // and never replaced (one message on stderr, again only when it grew past the limit since it was
-// last read). A write replaces the file atomically and durably (temporary file beside it,
+// last read); a save whose result would be larger writes nothing and throws, since no start
+// would read it. A write replaces the file atomically and durably (temporary file beside it,
 // flushed to disk, renamed over it; a link keeps pointing at it). Where no temporary file can be
 // made beside it (a directory the user may not write), an existing file is written in place. A
 // write that fails throws ZvError "nach <path> kann nicht geschrieben werden" and leaves the file
 // and the copy in memory as they were.
 //
 // Two programs sharing the file take turns: a save moment holds a lock on the file's directory
-// (flock, which makes no file of its own) from its read to its write.
+// (flock, which makes no file of its own) and one on the file itself from its read to its write.
+// A lock held longer than two seconds is not waited for: a program that hangs with the
+// directory's still leaves rulers taking turns on the file's. Against a program that writes
+// without them (an editor, or one more that hangs), the file is compared with what was read just
+// before the rename, and when it changed the save moment runs again on what it holds now.
+//
+// A temporary file is named <file name>.zvtmp-XXXXXX and locked (flock) while it is written. One
+// that a killed save left behind (older than StaleTemporarySeconds, owned by this user, locked
+// by no one) is removed by the next write.
 //
 // The file name is a QString in the form of zvpath::fromNative: file names that are not UTF-8
 // reach the file system byte for byte.
@@ -38,6 +47,10 @@ public:
     static constexpr const char *DefaultFileName = "zvruler.ini";
     // Far above any real settings file; bounds what a damaged or endless file can cost.
     static constexpr qint64 MaxFileSize = qint64(1) << 20;
+    // What a temporary file's name adds to the file's, before six letters or digits.
+    static constexpr const char *TemporaryMarker = ".zvtmp-";
+    // A save takes milliseconds; a temporary file this old belongs to none that still runs.
+    static constexpr int StaleTemporarySeconds = 10;
 
     explicit IniFileStore(const QString &fileName, QObject *parent = nullptr);
     ~IniFileStore() override;
@@ -56,11 +69,12 @@ public:
     void replaceKeys(const QString &section, const std::function<bool(QStringView key)> &owned,
                      const QList<std::pair<QString, QString>> &keys);
 
-    // A save moment: reads the file as it is now; the writes in between reach the file in one
-    // write, if they change it. commitUpdate() throws when that write fails; the copy in memory
-    // then goes back to what the file held.
-    void beginUpdate();
-    void commitUpdate();
+    // A save moment: reads the file as it is now, runs `edits` (which write through this store)
+    // and brings the result to the file in one write, if it changes it. When the file changed
+    // meanwhile, `edits` run again on what it holds then: they must write the same whenever they
+    // run. Inside edits, update() just runs its own. Throws when the write fails (or when edits
+    // throw); the copy in memory then goes back to what the file held.
+    void update(const std::function<void()> &edits);
 
     // Where the file stands, for the program's location rules and tests.
     enum class Source : quint8 { Missing, Regular, NotRegular, TooLarge, Unreadable };
@@ -75,13 +89,17 @@ public:
     static QString defaultFileName();
 
 private:
+    enum class Written : quint8 { Done, ChangedMeanwhile };
+
     void ensureLoaded() const;
     void load() const;
-    void writeNow();
-    [[noreturn]] void failWrite() const;
-    [[noreturn]] void rollBackAndFail();
-    void lockDirectory();
-    void unlockDirectory();
+    Written writeNow(bool checkFirst);
+    bool unchangedSinceRead() const;
+    [[noreturn]] void failWrite(const QString &reason = QString()) const;
+    [[noreturn]] void rollBackAndFail(const QString &reason = QString());
+    void lock();
+    void lockFile();
+    void unlock();
 
     QString m_fileName;
     QByteArray m_path; // the bytes the file system sees
@@ -90,6 +108,7 @@ private:
     mutable IniDocument m_doc;
     mutable QByteArray m_onDisk; // what the file held when read or last written
     bool m_createPending = false;
-    int m_updateDepth = 0;
-    int m_lockFd = -1;
+    bool m_updating = false;
+    int m_directoryLock = -1;
+    int m_fileLock = -1;
 };

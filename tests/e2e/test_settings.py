@@ -117,7 +117,9 @@ class SettingsTest(unittest.TestCase):
         ruler.proc.send_signal(signal.SIGTERM)
         # No message box waits for an answer: the error goes to stderr.
         self.assertEqual(ruler.wait_exit(), 1, ruler.stderr()[-3000:])
-        self.assertIn(f"zvruler: nach {settings} kann nicht geschrieben werden.\n", ruler.stderr())
+        # One line for the one failure.
+        self.assertEqual(
+            ruler.stderr().count(f"zvruler: nach {settings} kann nicht geschrieben werden.\n"), 1)
         self.assertEqual(ruler.sanitizer_report(), "")
         self.assertEqual(os.listdir(settings), [])
 
@@ -130,6 +132,19 @@ class SettingsTest(unittest.TestCase):
         ruler.wait_window("^Zelv Lineal$")
         ruler.proc.send_signal(signal.SIGTERM)
         self.assertEqual(ruler.wait_exit(), 1, ruler.stderr()[-3000:])
+        self.assertEqual(ruler.sanitizer_report(), "")
+        self.assertEqual(os.listdir(settings), [])
+
+    def test_alt_f4_with_settings_that_cannot_be_written_shows_one_message(self):
+        settings = self.unwritable_settings()
+        ruler = Ruler(self.x, directory=self.dir, args=["--settings", settings])
+        self.addCleanup(ruler.close)
+        ruler.key("alt+F4")
+        box = ruler.wait_window("^Zelv Lineal$")
+        ruler.focus(box)
+        ruler.key("Return", wid=box)
+        # The save when the window goes tries again and fails the same way: no second box.
+        self.assertEqual(ruler.wait_exit(timeout=10.0), 0, ruler.stderr()[-3000:])
         self.assertEqual(ruler.sanitizer_report(), "")
         self.assertEqual(os.listdir(settings), [])
 
