@@ -33,7 +33,6 @@ private Q_SLOTS:
 
     void monitorInPicture_data();
     void monitorInPicture();
-    void monitorPictureIsInDevicePixels();
     void waylandSession_data();
     void waylandSession();
 
@@ -141,23 +140,6 @@ void TestStandbild::monitorInPicture()
     QFETCH(QRect, desktop);
     QFETCH(QRect, monitor);
     QTEST(zvfreeze::monitorInPicture(picture, desktop, monitor), "expected");
-}
-
-void TestStandbild::monitorPictureIsInDevicePixels()
-{
-    // Two monitors scaled 200 %: the right one's blue square at (10, 20), 4 device pixels wide.
-    QImage desktop(2 * 2 * 100, 2 * 50, QImage::Format_RGB32);
-    desktop.fill(Qt::white);
-    QPainter(&desktop).fillRect(QRect(2 * (100 + 10), 2 * 20, 2 * 4, 2 * 4), Qt::blue);
-    const QImage right =
-        zvfreeze::monitorPicture(desktop, QRect(0, 0, 200, 50), QRect(100, 0, 100, 50));
-    QCOMPARE(right.size(), QSize(100, 50));
-    QCOMPARE(right.pixel(10, 20), qRgb(0, 0, 255));
-    QCOMPARE(right.pixel(13, 23), qRgb(0, 0, 255));
-    QCOMPARE(right.pixel(9, 20), qRgb(255, 255, 255));
-    QCOMPARE(right.pixel(14, 20), qRgb(255, 255, 255));
-    QVERIFY(
-        zvfreeze::monitorPicture(QImage(), QRect(0, 0, 200, 50), QRect(100, 0, 100, 50)).isNull());
 }
 
 void TestStandbild::waylandSession_data()

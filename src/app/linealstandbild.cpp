@@ -46,24 +46,21 @@ TFormLineal::PictureTaker defaultPictureTaker(QObject *owner)
             done(picture, why);
         };
     }
-    return [owner](const QRect &monitor, const TFormLineal::PictureDone &done) {
-        auto *portal = new PortalScreenshot(QDBusConnection::sessionBus(), owner);
-        QObject::connect(
-            portal, &PortalScreenshot::taken, owner,
-            [portal, monitor, done](const QImage &desktopPicture) {
-                portal->deleteLater();
-                const QImage picture =
-                    zvfreeze::monitorPicture(desktopPicture, zvscreen::virtualDesktop(), monitor);
-                done(picture, picture.isNull()
-                                  ? PortalScreenshot::message(PortalScreenshot::Failure::BadPicture)
-                                  : QString());
-            });
-        QObject::connect(portal, &PortalScreenshot::failed, owner,
-                         [portal, done](PortalScreenshot::Failure, const QString &message) {
-                             portal->deleteLater();
+    // One client for the program's run: a request it gave up is still heard, to remove its file.
+    auto *portal = new PortalScreenshot(QDBusConnection::sessionBus(), owner);
+    auto pending = std::make_shared<TFormLineal::PictureDone>();
+    QObject::connect(portal, &PortalScreenshot::taken, owner, [pending](const QImage &picture) {
+        if (const TFormLineal::PictureDone done = std::exchange(*pending, {}))
+            done(picture, QString());
+    });
+    QObject::connect(portal, &PortalScreenshot::failed, owner,
+                     [pending](PortalScreenshot::Failure, const QString &message) {
+                         if (const TFormLineal::PictureDone done = std::exchange(*pending, {}))
                              done(QImage(), message);
-                         });
-        portal->take();
+                     });
+    return [portal, pending](const QRect &monitor, const TFormLineal::PictureDone &done) {
+        *pending = done;
+        portal->take(zvscreen::virtualDesktop(), monitor);
     };
 }
 } // namespace

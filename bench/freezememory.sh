@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Whole-process cost of a frozen picture through X on a large screen: under a private Xvfb of
+# 8192 x 8192 (or WIDTHxHEIGHT), Ctrl+B on the ruler; report how long until the picture's window
+# is mapped and the ruler's peak resident memory (VmHWM) before and after, and once the picture
+# is shown. Usage: bench/freezememory.sh [path/to/zvruler] [WIDTHxHEIGHT]  (default: build/release)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+zvruler="${1:-$root/build/release/zvruler}"
+size="${2:-8192x8192}"
+if [ ! -x "$zvruler" ]; then
+    cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$root/build/release" --target zvruler >/dev/null
+    zvruler="$root/build/release/zvruler"
+fi
+ZVRULER="$(cd "$(dirname "$zvruler")" && pwd)/$(basename "$zvruler")" ZV_SIZE="$size" \
+PYTHONPATH="$root/tests/e2e" exec python3 - "$@" <<'PY'
+import os
+import time
+from harness import Ruler, XServer, wait_until
+
+width, height = (int(v) for v in os.environ["ZV_SIZE"].split("x"))
+
+
+class BigScreenRuler(Ruler):
+    # A picture of the whole screen to see the window painted costs more than the freeze.
+    def wait_painted(self, area, timeout=5.0, required=True):
+        pass
+
+
+def memory(pid, field):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) // 1024
+    return -1
+
+
+x = XServer(width=width, height=height, ppi=96)
+try:
+    ruler = BigScreenRuler(x, settings="[Lineal]\nNormalPos=100,300,1700,327\n")
+    try:
+        ruler.wait_geometry((100, 300, 1600, 27))
+        time.sleep(0.5)
+        before = memory(ruler.proc.pid, "VmHWM")
+        ruler.key("ctrl+b")
+        start = time.monotonic()
+        wait_until(lambda: ruler.find_windows("^Bildschirm eingefroren$"), timeout=60,
+                   interval=0.01, what="the frozen picture")
+        shown = time.monotonic() - start
+        time.sleep(2)
+        peak = memory(ruler.proc.pid, "VmHWM")
+        now = memory(ruler.proc.pid, "VmRSS")
+        print(f"{width} x {height}: picture shown {shown:.2f} s after Ctrl+B; peak resident "
+              f"memory {before} MB before, {peak} MB with the picture ({now} MB resident then)")
+    finally:
+        ruler.close()
+finally:
+    x.close()
+PY
