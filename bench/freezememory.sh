@@ -48,11 +48,17 @@ try:
         wait_until(lambda: ruler.find_windows("^Bildschirm eingefroren$"), timeout=60,
                    interval=0.01, what="the frozen picture")
         shown = time.monotonic() - start
-        time.sleep(2)
+        # The window's buffer fills as the picture is painted: measured once that has settled.
+        last = -1
+        while memory(ruler.proc.pid, "VmRSS") != last:
+            last = memory(ruler.proc.pid, "VmRSS")
+            time.sleep(1.5)
         peak = memory(ruler.proc.pid, "VmHWM")
-        now = memory(ruler.proc.pid, "VmRSS")
+        now = {field: memory(ruler.proc.pid, field) for field in ("VmRSS", "RssAnon", "RssShmem")}
         print(f"{width} x {height}: picture shown {shown:.2f} s after Ctrl+B; peak resident "
-              f"memory {before} MB before, {peak} MB with the picture ({now} MB resident then)")
+              f"memory {before} MB before, {peak} MB with the picture; resident then "
+              f"{now['VmRSS']} MB, of it {now['RssShmem']} MB shared with the X server (Qt's "
+              f"buffer of the picture's window)")
     finally:
         ruler.close()
 finally:
