@@ -279,9 +279,20 @@ void TMesslinie::clearMarker()
     update();
 }
 
+void TMesslinie::setPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    if (paused)
+        m_poll.stop();
+    else
+        update();
+}
+
 void TMesslinie::update()
 {
-    if (!m_active)
+    if (!m_active || m_paused)
         return;
     // Something moved: look again soon.
     m_poll.setInterval(MovingInterval);

@@ -94,6 +94,10 @@ public:
 
     bool active() const { return m_active; }
     void setActive(bool active);
+    // Paused, an active read-out looks at nothing and shows nothing new (while the screen's
+    // picture is taken, nothing of the program may come back on it); it looks again when
+    // resumed.
+    void setPaused(bool paused);
 
     // The pointer's place on the desktop; tests replace it.
     using PointerSource = std::function<QPoint()>;
@@ -144,6 +148,7 @@ private:
     PointerSource m_pointer;
     EdgeSource m_edgeSource;
     bool m_active = false;
+    bool m_paused = false;
     std::optional<int> m_marker;
     std::optional<QPoint> m_lastLocal;
     // Where a vertical ruler's numbers stand. Finding their ink means drawing them, so they are
