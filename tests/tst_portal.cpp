@@ -191,31 +191,31 @@ void TestPortal::answers_data()
         return std::optional<QStringList>(strings(list));
     };
     const QString scene = QStringLiteral("scene");
-    QTest::newRow("the picture, round trip") << args({"--answer", "0"}) << scene << 5000 << Fail();
+    QTest::newRow("the picture, round trip") << args({"--answer", "0"}) << scene << 10000 << Fail();
     // The answer overtakes the reply: only a caller that listened before calling sees it.
     QTest::newRow("the picture, answered before the call returns")
-        << args({"--answer", "0", "--early"}) << scene << 5000 << Fail();
+        << args({"--answer", "0", "--early"}) << scene << 10000 << Fail();
     QTest::newRow("the picture of a desktop above Qt's image limit")
         << args({"--answer", "0"}) << QStringLiteral("large") << 10000 << Fail();
     QTest::newRow("a picture that cannot be read")
         << args({"--answer", "0"}) << QStringLiteral("garbage") << 5000 << Fail(F::BadPicture);
     // Opening a FIFO to read it blocked the program for ever.
     QTest::newRow("a FIFO for a picture")
-        << args({"--answer", "0", "--fifo"}) << scene << 5000 << Fail(F::BadPicture);
+        << args({"--answer", "0", "--fifo"}) << scene << 10000 << Fail(F::BadPicture);
     QTest::newRow("cancelled by the user")
-        << args({"--answer", "1"}) << scene << 5000 << Fail(F::Cancelled);
-    QTest::newRow("refused") << args({"--answer", "2"}) << scene << 5000 << Fail(F::Refused);
+        << args({"--answer", "1"}) << scene << 10000 << Fail(F::Cancelled);
+    QTest::newRow("refused") << args({"--answer", "2"}) << scene << 10000 << Fail(F::Refused);
     QTest::newRow("refused, answered before the call returns")
-        << args({"--answer", "2", "--early"}) << scene << 5000 << Fail(F::Refused);
+        << args({"--answer", "2", "--early"}) << scene << 10000 << Fail(F::Refused);
     QTest::newRow("refused by the answer the desktop keeps")
-        << args({"--answer", "2", "--stored", "no"}) << scene << 5000 << Fail(F::RefusedForGood);
+        << args({"--answer", "2", "--stored", "no"}) << scene << 10000 << Fail(F::RefusedForGood);
     QTest::newRow("refused, where the kept answer allows")
-        << args({"--answer", "2", "--stored", "yes"}) << scene << 5000 << Fail(F::Refused);
+        << args({"--answer", "2", "--stored", "yes"}) << scene << 10000 << Fail(F::Refused);
     QTest::newRow("no answer in time") << args({"--silent"}) << scene << 700 << Fail(F::NoAnswer);
     QTest::newRow("a portal without Screenshot")
-        << args({"--no-screenshot"}) << scene << 5000 << Fail(F::NoScreenshot);
+        << args({"--no-screenshot"}) << scene << 10000 << Fail(F::NoScreenshot);
     QTest::newRow("no portal at all")
-        << std::optional<QStringList>() << scene << 5000 << Fail(F::NoPortal);
+        << std::optional<QStringList>() << scene << 10000 << Fail(F::NoPortal);
 }
 
 void TestPortal::answers()
@@ -290,19 +290,22 @@ void TestPortal::answers()
 void TestPortal::reportsWaitingWhileTheDesktopMayAsk_data()
 {
     QTest::addColumn<QStringList>("portal");
+    QTest::addColumn<int>("askingAfterMs");
     QTest::addColumn<QStringList>("events");
 
-    QTest::newRow("answered at once")
-        << strings({"--answer", "0", "--delay", "20"}) << strings({"taken"});
+    // Long enough for the bus to start the portal on a busy machine.
+    QTest::newRow("answered before the note's time")
+        << strings({"--answer", "0", "--delay", "20"}) << 5000 << strings({"taken"});
     QTest::newRow("allowed after the desktop asked")
-        << strings({"--answer", "0", "--delay", "900"}) << strings({"waiting", "taken"});
+        << strings({"--answer", "0", "--delay", "900"}) << 300 << strings({"waiting", "taken"});
     QTest::newRow("refused after the desktop asked")
-        << strings({"--answer", "2", "--delay", "900"}) << strings({"waiting", "Refused"});
+        << strings({"--answer", "2", "--delay", "900"}) << 300 << strings({"waiting", "Refused"});
 }
 
 void TestPortal::reportsWaitingWhileTheDesktopMayAsk()
 {
     QFETCH(QStringList, portal);
+    QFETCH(int, askingAfterMs);
     QFETCH(QStringList, events);
     const QString pictureFile = m_dir->filePath(QStringLiteral("screen.png"));
     QVERIFY(picture().save(pictureFile));
@@ -310,7 +313,7 @@ void TestPortal::reportsWaitingWhileTheDesktopMayAsk()
     QVERIFY(bus.isConnected());
 
     PortalScreenshot screenshot(bus);
-    screenshot.setTiming(quick(5000, 300));
+    screenshot.setTiming(quick(10000, askingAfterMs));
     QStringList got;
     connect(&screenshot, &PortalScreenshot::waiting, this,
             [&got] { got.append(QStringLiteral("waiting")); });

@@ -87,7 +87,8 @@ ScreenAccess TestStandbild::sceneScreen()
 {
     ScreenAccess screen;
     screen.takePicture = [this](const QRect &monitor, QObject *,
-                                const ScreenAccess::PictureDone &done) {
+                                const ScreenAccess::PictureDone &done,
+                                const ScreenAccess::PictureWaiting &) {
         m_asked.append(monitor);
         m_rulerShownWhenTaken.append(m_form && m_form->isVisible());
         done(scene(), QString());
@@ -297,7 +298,8 @@ void TestStandbild::failureIsReportedOnceAndFreezesNothing()
     zvtest::ErrorRecorder errors;
     ScreenAccess::PictureDone pending;
     ScreenAccess screen;
-    screen.takePicture = [&](const QRect &monitor, QObject *, ScreenAccess::PictureDone done) {
+    screen.takePicture = [&](const QRect &monitor, QObject *, ScreenAccess::PictureDone done,
+                             const ScreenAccess::PictureWaiting &) {
         m_asked.append(monitor);
         pending = std::move(done);
     };
@@ -402,7 +404,8 @@ void TestStandbild::noWindowOfTheProgramIsInThePicture()
     QStringList shownWhenTaken;
     ScreenAccess screen;
     screen.livePixels = [] { return std::make_unique<ImagePixelSource>(scene()); };
-    screen.takePicture = [&](const QRect &, QObject *, const ScreenAccess::PictureDone &done) {
+    screen.takePicture = [&](const QRect &, QObject *, const ScreenAccess::PictureDone &done,
+                             const ScreenAccess::PictureWaiting &) {
         for (const QWidget *w : QApplication::topLevelWidgets()) {
             if (w->isVisible())
                 shownWhenTaken.append(QString::fromLatin1(w->metaObject()->className()));

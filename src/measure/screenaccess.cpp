@@ -15,7 +15,8 @@
 namespace {
 ScreenAccess::PictureTaker pictureThroughX()
 {
-    return [](const QRect &monitor, QObject *, const ScreenAccess::PictureDone &done) {
+    return [](const QRect &monitor, QObject *, const ScreenAccess::PictureDone &done,
+              const ScreenAccess::PictureWaiting &) {
         QString why;
         const QImage picture = zvfreeze::grabThroughX(monitor, &why);
         done(picture, why);
@@ -34,7 +35,8 @@ ScreenAccess::PictureTaker pictureFromPortal()
         QPointer<QObject> receiver;
     };
     auto client = std::make_shared<Client>();
-    return [client](const QRect &monitor, QObject *context, const ScreenAccess::PictureDone &done) {
+    return [client](const QRect &monitor, QObject *context, const ScreenAccess::PictureDone &done,
+                    const ScreenAccess::PictureWaiting &waiting) {
         if (!client->portal)
             client->portal =
                 new PortalScreenshot(QDBusConnection::sessionBus(), QCoreApplication::instance());
@@ -42,6 +44,10 @@ ScreenAccess::PictureTaker pictureFromPortal()
         delete client->receiver;
         auto *receiver = new QObject(context);
         client->receiver = receiver;
+        QObject::connect(portal, &PortalScreenshot::waiting, receiver, [waiting] {
+            if (waiting)
+                waiting();
+        });
         QObject::connect(portal, &PortalScreenshot::taken, receiver,
                          [receiver, done](const QImage &picture) {
                              receiver->deleteLater();

@@ -145,9 +145,14 @@ class GnomeTest(WaylandSteps, unittest.TestCase):
         self.end(ruler)
 
     def box_text(self, ruler, box):
-        """The message box's text, selected and copied as a user would."""
-        ruler.key("Tab", "ctrl+a", "ctrl+c", wid=box)
-        return _run([SCENE, "--clipboard"], dict(ruler.env, QT_QPA_PLATFORM="xcb"))
+        """The message box's text, selected and copied as a user would: a click into it, then
+        Ctrl+A and Ctrl+C (an X click: the box is an X window)."""
+        x, y, w, h = ruler.geometry(box)
+        ruler.click(x + w // 2, y + h // 3)
+        ruler.key("ctrl+a", "ctrl+c", wid=box)
+        return wait_until(lambda: _run([SCENE, "--clipboard"],
+                                       dict(ruler.env, QT_QPA_PLATFORM="xcb")).strip(),
+                          what="the message copied")
 
     def test_first_use_denied(self):
         self.shell.forget_screenshot_answer()
