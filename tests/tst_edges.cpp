@@ -29,6 +29,8 @@ private Q_SLOTS:
     void scanLine();
     void loupePlace_data();
     void loupePlace();
+    void loupeKeepsOffDialogs_data();
+    void loupeKeepsOffDialogs();
     void loupeAlwaysOnMonitorClearOfPointerAndLine();
     void loupeSourceCentredOnItsPixel();
 };
@@ -514,6 +516,45 @@ void TestEdges::loupePlace()
     QCOMPARE(in.size, QSize(154, 154));
     in.monitor = QRect(0, 0, 1920, 1080);
     in.ruler = ruler;
+    QTEST(zvloupe::placeLoupe(in), "expected");
+}
+
+void TestEdges::loupeKeepsOffDialogs_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<bool>("horizontalLine");
+    QTest::addColumn<QRect>("dialog");
+    QTest::addColumn<QRect>("expected");
+    // Factor 8 at 96 ppi: a window of 154 x 154, placed below and right of (900, 600) when free.
+    QTest::newRow("a dialog below: above instead")
+        << QPoint(900, 600) << true << QRect(800, 620, 400, 300)
+        << QRect(916, 600 - 9 - 16 - 154, 154, 154);
+    QTest::newRow("a dialog far away: as always")
+        << QPoint(900, 600) << true << QRect(0, 0, 200, 200) << QRect(916, 626, 154, 154);
+    QTest::newRow("a dialog below and right, no room above: left, along the line")
+        << QPoint(900, 100) << true << QRect(910, 110, 300, 300)
+        << QRect(900 - 9 - 16 - 154, 100 - 77, 154, 154);
+    QTest::newRow("the pointer inside a large dialog: nowhere")
+        << QPoint(900, 600) << true << QRect(400, 200, 1100, 800) << QRect();
+    QTest::newRow("vertical line, a dialog right of it: left instead")
+        << QPoint(900, 600) << false << QRect(920, 500, 400, 300)
+        << QRect(900 - 9 - 16 - 154, 616, 154, 154);
+}
+
+void TestEdges::loupeKeepsOffDialogs()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(bool, horizontalLine);
+    QFETCH(QRect, dialog);
+    zvloupe::PlaceInput in;
+    in.pointer = pointer;
+    in.source = zvloupe::sourceArea(pointer, 8, zvloupe::ViewSize);
+    in.horizontalLine = horizontalLine;
+    in.lineAcross = horizontalLine ? pointer.y() : pointer.x();
+    in.size = zvloupe::windowSize(8, zvloupe::ViewSize);
+    in.monitor = QRect(0, 0, 1920, 1080);
+    in.ruler = QRect(0, 0, 422, 27);
+    in.dialogs = {dialog};
     QTEST(zvloupe::placeLoupe(in), "expected");
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
 #include "app/pixeltools.h"
+#include "dialogs/calibrationdialog.h"
 #include "fasttempdir.h"
 #include "formlookup.h"
 #include "measure/edgefinder.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void readsOnlyTheLineAndNothingWhileResting();
     void ownWindowsAreNoContent();
     void whereTheLoupeWasStopsNoLine();
+    void theLoupeKeepsOffTheProgramsDialogs();
     void wheelSetsTolerance();
     void loupeShowsPixelsAroundPointer();
     void readoutOffTurnsBothOff();
@@ -336,6 +338,46 @@ void TestKanten::whereTheLoupeWasStopsNoLine()
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("137 pix"));
+}
+
+void TestKanten::theLoupeKeepsOffTheProgramsDialogs()
+{
+    // The calibration dialog, modal as the menu opens it, on the monitor's middle: the pointer
+    // on its bar and around it.
+    showAt(QPoint(100, 100));
+    Monitor monitor;
+    monitor.geometry = QRect(0, 0, 800, 800);
+    TFormKalibrieren dialog(monitor, 96, std::nullopt, m_form);
+    dialog.setModal(true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect covers = dialog.frameGeometry();
+    // Its keys work from the dialog as from the ruler.
+    QTest::keyClick(&dialog, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(zvtest::item(*m_form, "Lupe")->checked());
+    QTest::keyClick(&dialog, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(zvtest::item(*m_form, "Kanten")->checked());
+    const TLupe *loupe = m_form->pixelTools().kanten()->loupe();
+    QVERIFY(loupe);
+    for (const QPoint at :
+         {covers.center(), covers.topLeft() + QPoint(20, 20), covers.bottomRight() - QPoint(20, 20),
+          covers.topLeft() - QPoint(5, 5), QPoint(covers.left() + 30, covers.bottom() + 8)}) {
+        point(at);
+        const QString where = QStringLiteral("pointer at (%1, %2), loupe at (%3, %4) %5 x %6")
+                                  .arg(at.x())
+                                  .arg(at.y())
+                                  .arg(loupe->x())
+                                  .arg(loupe->y())
+                                  .arg(loupe->width())
+                                  .arg(loupe->height());
+        QVERIFY2(!loupe->isVisible() || !loupe->frameGeometry().intersects(covers),
+                 qPrintable(where));
+    }
+    // Beside the dialog, where there is room, it is shown.
+    point(QPoint(covers.center().x(), qMax(0, covers.top() - 200)));
+    QVERIFY(loupe->isVisible() || covers.top() < 200);
+    QTest::keyClick(&dialog, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(!zvtest::item(*m_form, "Lupe")->checked());
 }
 
 void TestKanten::wheelSetsTolerance()

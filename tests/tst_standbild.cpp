@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QtTest/qtestkeyboard.h>
 #include <QWheelEvent>
 
 // "Bildschirm einfrieren": where a picture of the desktop lies for a monitor, and the ruler
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void waylandOffersEdgesAndLoupeOnlyOnThePicture();
     void frozenStateIsNotStored();
     void noWindowOfTheProgramIsInThePicture();
+    void aHeldKeyTogglesOnce();
+    void closingThePictureEndsTheFreeze();
 
 private:
     void showAt(QPoint corner);
@@ -429,6 +432,52 @@ void TestStandbild::noWindowOfTheProgramIsInThePicture()
     QCOMPARE(shownWhenTaken, QStringList());
     // Frozen, the loupe is back and measures on the picture.
     QTRY_VERIFY(m_form->pixelTools().kanten()->loupe()->isVisible());
+}
+
+void TestStandbild::aHeldKeyTogglesOnce()
+{
+    // Ctrl+B held down (or a key press whose release the window system never saw, as automation
+    // tools leave one): the keyboard repeats it at every window of the program that has the focus.
+    showAt(QPoint(100, 100));
+    freeze();
+    const QPointer<TStandbild> shown = standbild();
+    const auto repeat = [](QWidget *to) {
+        if (!to)
+            return;
+        qt_handleKeyEvent(to->windowHandle(), QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier,
+                          QString(), true);
+        qt_handleKeyEvent(to->windowHandle(), QEvent::KeyRelease, Qt::Key_B, Qt::ControlModifier,
+                          QString(), true);
+    };
+    for (int i = 0; i < 3; ++i) {
+        repeat(shown);
+        repeat(m_form);
+    }
+    QVERIFY(frozen());
+    QCOMPARE(standbild(), shown.data());
+    QCOMPARE(m_asked.size(), 1);
+    // Pressed anew, it ends the freeze.
+    QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!frozen());
+}
+
+void TestStandbild::closingThePictureEndsTheFreeze()
+{
+    // The window manager's close, or Alt+F4 on the picture: the freeze ends as by Escape, and the
+    // ruler is no longer kept above a picture that is gone.
+    zvtest::action(*m_form, "ActionVordergrund")->Execute();
+    QVERIFY(!m_form->stayOnTop());
+    showAt(QPoint(100, 100));
+    freeze();
+    QVERIFY(m_form->stayOnTop());
+    standbild()->close();
+    QTRY_VERIFY(!frozen());
+    QVERIFY(!standbild());
+    QVERIFY(!zvtest::action(*m_form, "ActionEinfrieren")->checked());
+    QVERIFY(!m_form->stayOnTop());
+    // Frozen again as usual.
+    freeze();
+    QVERIFY(standbild()->isVisible());
 }
 
 ZV_TEST_MAIN(TestStandbild)

@@ -6,6 +6,7 @@
 #include "measure/messlinie.h"
 #include "platform/actions.h"
 #include "platform/errors.h"
+#include "platform/heldkeys.h"
 
 #include <QAction>
 #include <QMenu>
@@ -43,18 +44,18 @@ constexpr CommandRow Commands[] = {
      &F::MesslinieClick,
      "Zeigt eine Linie und die Position des Mauszeigers auf dem Maßstab; Umschalt+Klick setzt "
      "eine Marke, von der aus gemessen wird",
-     true},
+     true, false},
     {Command::Kanten, nullptr, "Kanten", "Kanten finden", "ActionKanten", Qt::CTRL | Qt::Key_E,
      &F::KantenClick,
      "Findet die nächste Kante auf beiden Seiten des Mauszeigers und misst den Abstand dazwischen",
-     true},
+     true, false},
     {Command::Lupe, nullptr, "Lupe", "Lupe", "ActionLupe", Qt::CTRL | Qt::Key_L, &F::LupeClick,
-     "Zeigt die Bildpunkte um den Mauszeiger vergrößert", true},
+     "Zeigt die Bildpunkte um den Mauszeiger vergrößert", true, false},
     {Command::Einfrieren, nullptr, "Einfrieren", "Bildschirm einfrieren", "ActionEinfrieren",
      Qt::CTRL | Qt::Key_B, &F::EinfrierenClick,
      "Zeigt ein Standbild des Bildschirms unter dem Lineal, auf dem Messlinie, Kanten finden und "
      "Lupe über allen Programmen messen; Strg+B oder Escape beendet es",
-     true},
+     true, false},
     {Command::MesswertKopieren, nullptr, "MesswertKopieren", "Messwert kopieren",
      "ActionMesswertKopieren", Qt::CTRL | Qt::SHIFT | Qt::Key_C, &F::MesswertKopierenClick,
      "Kopiert den Messwert der Messlinie, z. B. \"3,47 cm\", oder den Abstand der Kanten", true},
@@ -128,6 +129,11 @@ std::span<const KeyRow> keyTable()
 CommandObjects buildCommands(TFormLineal &form, QMenu &menu)
 {
     CommandObjects made;
+    auto *held = new HeldKeys(&form);
+    for (const CommandRow &row : commandTable()) {
+        if (!row.repeatsWhenHeld)
+            held->add(row.key);
+    }
     for (const CommandRow &row : commandTable()) {
         if (row.separatorBefore)
             new TMenuItem(QString::fromLatin1(row.separatorBefore), QStringLiteral("-"), &menu);

@@ -50,6 +50,9 @@ struct CommandRow
     void (TFormLineal::*handler)();
     const char *description; // status tip and what a screen reader says; UTF-8
     bool visible;
+    // Whether a held key runs it again and again; a switch that turns something on and off
+    // would only flicker.
+    bool repeatsWhenHeld = true;
 };
 
 // Indexed by Command.

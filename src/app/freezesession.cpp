@@ -145,13 +145,17 @@ void FreezeSession::makeStandbild()
     connect(m_standbild.get(), &TStandbild::pointerMoved, this, &FreezeSession::pointerMoved);
     connect(m_standbild.get(), &TStandbild::pressed, this, &FreezeSession::pressed);
     connect(m_standbild.get(), &TStandbild::wheelTurned, this, &FreezeSession::wheelTurned);
+    connect(m_standbild.get(), &TStandbild::closeRequested, this, &FreezeSession::unfreeze);
     if (m_addKeys)
         m_addKeys(*m_standbild);
-    // The monitor may go while its picture is shown.
+    // The monitor may go while its picture is shown. While Qt announces that, the monitor is
+    // still listed: the picture's is looked for once the change is through.
     connect(qApp, &QGuiApplication::screenRemoved, m_standbild.get(), [this] {
-        if (frozen() &&
-            monitorAt(m_standbild->monitor().center(), m_window) != m_standbild->monitor())
-            unfreeze();
+        QTimer::singleShot(0, this, [this] {
+            if (frozen() &&
+                monitorAt(m_standbild->monitor().center(), m_window) != m_standbild->monitor())
+                unfreeze();
+        });
     });
 }
 
@@ -189,8 +193,10 @@ void FreezeSession::unfreeze()
         return;
     m_state = State::Off;
     keepAbovePicture(false);
-    // The picture's memory goes with its window.
-    m_standbild.reset();
+    // The picture's memory goes with its window, which may be handling the very event that
+    // ends it: gone from the screen now, deleted once that is through.
+    m_standbild->hide();
+    m_standbild.release()->deleteLater();
     Q_EMIT frozenChanged(false);
 }
 
@@ -199,10 +205,13 @@ void FreezeSession::keepAbovePicture(bool above)
     // The window system's own property on the windows as they are now: Qt drops it when it
     // re-creates a window. It does so when a window whose stay-on-top changed is shown again,
     // and QWidget::winId() then still names the old one: the QWindow's is current.
+    // Off again, also on windows hidden meanwhile: none may stay the dialog of a window that is
+    // gone.
     QWindow *picture = m_standbild ? m_standbild->windowHandle() : nullptr;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != m_standbild.get() && w->isVisible() && w->windowHandle() &&
-            w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+        if (w != m_standbild.get() && (w->isVisible() || !above) && w->windowHandle() &&
+            w->windowHandle()->handle() && w->windowType() != Qt::Popup &&
+            w->windowType() != Qt::ToolTip)
             zvx11::setTransientFor(w->windowHandle()->winId(),
                                    above && picture ? picture->winId() : 0);
     }

@@ -10,7 +10,10 @@
 #include "settings/settingsschema.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QShortcut>
 
 using zvsettings::KantenValues;
 using zvsettings::LupeValues;
@@ -29,6 +32,30 @@ PixelTools::PixelTools(TzvXYRul *ruler, TMesslinie *readout, const ScreenAccess 
           ruler))
 {
     updateEntries();
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool PixelTools::eventFilter(QObject *watched, QEvent *event)
+{
+    // A modal dialog takes the application's shortcuts from every other window: its own keys for
+    // the tools let the loupe come on while the dialog is matched against the glass.
+    if (event->type() == QEvent::Show) {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        static const char *const Given = "zvPixelToolKeys";
+        if (dialog && dialog->isWindow() && dialog->windowModality() != Qt::NonModal &&
+            !dialog->property(Given).toBool()) {
+            dialog->setProperty(Given, true);
+            const std::pair<Command, void (PixelTools::*)()> keys[] = {
+                {Command::Kanten, &PixelTools::toggleEdges},
+                {Command::Lupe, &PixelTools::toggleLoupe}};
+            for (const auto &[command, toggle] : keys) {
+                auto *shortcut = new QShortcut(QKeySequence(commandRow(command).key), dialog);
+                connect(shortcut, &QShortcut::activated, this, toggle);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool PixelTools::usable() const

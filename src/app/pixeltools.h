@@ -56,6 +56,9 @@ Q_SIGNALS:
     // A tool came on: it shows what it finds on the read-out, which must be on.
     void readoutNeeded();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void setOn(TMenuItem *entry, bool &wanted, void (TKanten::*set)(bool), bool on);
     void updateEntries();

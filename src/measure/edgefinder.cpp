@@ -16,12 +16,12 @@ using namespace zvmeasure;
 namespace {
 // Whatever of the program is on the screen: never content. The loupe is left to its caller,
 // which knows where it goes.
-std::vector<QRect> ownWindows()
+std::vector<QRect> ownWindows(const QWidget *except = nullptr)
 {
     std::vector<QRect> own;
     for (const QWidget *w : QApplication::topLevelWidgets()) {
         // The frozen picture is the screen's content, not a window over it.
-        if (w->isVisible() && !qobject_cast<const TStandbild *>(w) &&
+        if (w->isVisible() && w != except && !qobject_cast<const TStandbild *>(w) &&
             !qobject_cast<const TLupe *>(w))
             own.push_back(w->frameGeometry());
     }
@@ -223,7 +223,12 @@ QRect TKanten::placeLoupe(QPoint global, const std::vector<QRect> &monitors, con
     place.monitor = *monitor;
     place.ruler = ruler;
     place.gap = scaled(zvloupe::Gap);
+    place.dialogs = ownWindows(m_ruler->window());
     const QRect at = zvloupe::placeLoupe(place);
+    if (at.isNull()) {
+        m_loupe->hide();
+        return QRect();
+    }
     if (m_loupe->geometry() != at)
         m_loupe->setGeometry(at);
     if (!m_loupe->isVisible())

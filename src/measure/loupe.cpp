@@ -25,7 +25,11 @@ QRect placeAcrossRow(const PlaceInput &in)
     keep = keep.united(QRect(keep.left(), in.lineAcross, 1, 1));
     const int left = std::clamp(in.pointer.x() + in.gap, in.monitor.left(),
                                 std::max(in.monitor.left(), in.monitor.right() - size.width() + 1));
-    const auto fits = [&in](const QRect &r) { return in.monitor.contains(r); };
+    const auto clearOfDialogs = [&in](const QRect &r) {
+        return std::none_of(in.dialogs.begin(), in.dialogs.end(),
+                            [&r](const QRect &d) { return d.intersects(r); });
+    };
+    const auto fits = [&](const QRect &r) { return in.monitor.contains(r) && clearOfDialogs(r); };
 
     const std::array<QRect, 2> beside = {
         QRect(QPoint(left, keep.bottom() + 1 + in.gap), size),
@@ -57,7 +61,8 @@ QRect placeAcrossRow(const PlaceInput &in)
         if (fits(r))
             return r;
     }
-    return QRect(QPoint(left, top), size);
+    const QRect last(QPoint(left, top), size);
+    return clearOfDialogs(last) ? last : QRect();
 }
 } // namespace
 
@@ -83,7 +88,10 @@ QRect placeLoupe(const PlaceInput &in)
     t.size = in.size.transposed();
     t.monitor = transposed(in.monitor);
     t.ruler = transposed(in.ruler);
-    return transposed(placeAcrossRow(t));
+    for (QRect &d : t.dialogs)
+        d = transposed(d);
+    const QRect placed = placeAcrossRow(t);
+    return placed.isNull() ? QRect() : transposed(placed);
 }
 
 } // namespace zvloupe

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 // The loupe's geometry, free of widgets: which pixels it shows and where its window stands.
 namespace zvloupe {
@@ -33,11 +34,12 @@ struct PlaceInput
     QRect monitor;      // the pointer's
     QRect ruler;
     int gap = Gap;
+    std::vector<QRect> dialogs; // the program's own windows beside the ruler: never covered
 };
 
 // Near the pointer, wholly on its monitor, never under the pointer, and clear of the scan line,
 // of the pixels it shows and, where there is room, of the ruler: beyond the scan line, below or
-// right first.
+// right first. Never over one of the program's dialogs: null where no place is clear of them.
 QRect placeLoupe(const PlaceInput &in);
 
 } // namespace zvloupe

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/standbild.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -49,4 +50,10 @@ void TStandbild::wheelEvent(QWheelEvent *event)
 {
     if (const int notches = m_wheel.take(*event))
         Q_EMIT wheelTurned(notches, event->modifiers());
+}
+
+void TStandbild::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    Q_EMIT closeRequested();
 }

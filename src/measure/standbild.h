@@ -27,8 +27,11 @@ Q_SIGNALS:
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global);
     // Whole notches of the wheel; none is sent for less.
     void wheelTurned(int notches, Qt::KeyboardModifiers modifiers);
+    // The window system, or a key, asked to close the picture; it stays until its owner ends it.
+    void closeRequested();
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

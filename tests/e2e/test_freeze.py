@@ -119,6 +119,30 @@ class FreezeTest(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(ruler.geometry()[:2], (100, 323))
 
+    def test_keys_sent_to_the_ruler_leave_the_freeze_consistent(self):
+        # As automation tools send them: to the ruler's window, under openbox, which has the
+        # window focused; the press reaches the keyboard, the release only the window, so the
+        # keyboard repeats Ctrl+B until it is let go.
+        ruler = self.start(window_manager=True)
+        _run(["xdotool", "key", "--window", ruler.wid, "ctrl+b"], ruler.env)
+        try:
+            picture = wait_until(lambda: ruler.find_windows(FROZEN), what="frozen picture")[0]
+            time.sleep(1.5)
+            self.assertEqual(ruler.find_windows(FROZEN), [picture])
+        finally:
+            _run(["xdotool", "keyup", "b", "ctrl"], ruler.env)
+        ruler.wid = wait_until(lambda: ruler.find_windows("^Zelv-Lineal$"), what="ruler")[0]
+        self.assertIn(f"window id # {int(picture):#x}",
+                      _run(["xprop", "-id", ruler.wid, "WM_TRANSIENT_FOR"], ruler.env))
+        ruler.key("Escape", wid=picture)
+        wait_until(lambda: not ruler.find_windows(FROZEN), what="the picture to go")
+        # No longer the dialog of a window that is gone.
+        for wid in ruler.find_windows("^Zelv-Lineal$"):
+            self.assertIn("not found", _run(["xprop", "-id", wid, "WM_TRANSIENT_FOR"],
+                                            ruler.env, check=False))
+        ruler.key("alt+F4")
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
+
 
 if __name__ == "__main__":
     unittest.main()

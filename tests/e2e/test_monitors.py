@@ -39,6 +39,30 @@ class MonitorsTest(unittest.TestCase):
             self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
             self.assertEqual(ruler.sanitizer_report(), "")
 
+    def test_a_frozen_picture_goes_with_its_monitor(self):
+        x = XServer(ppi=96, monitors=2)
+        self.addCleanup(x.close)
+        ruler = self.start(x, settings_at(2500, 500, 600, 27))
+        ruler.wait_geometry((2500, 500, 600, 27))
+        ruler.key("ctrl+b")
+        frozen = "^Bildschirm eingefroren$"
+        picture = harness.wait_until(lambda: ruler.find_windows(frozen), what="frozen picture")[0]
+        ruler.wait_geometry((1920, 0, 1920, 1080), wid=picture)
+        ruler.wid = harness.wait_until(lambda: ruler.find_windows("^Zelv-Lineal$"),
+                                       what="ruler")[0]
+
+        harness._run(["xrandr", "--delmonitor", "M1"], x.env)
+        # The picture of a monitor that is gone goes too; the ruler comes onto the one left.
+        harness.wait_until(lambda: not ruler.find_windows(frozen), what="the picture to go")
+        ruler.wait_geometry((1320, 500, 600, 27))
+        # Live again: Ctrl+B freezes the monitor the ruler stands on now.
+        ruler.key("ctrl+b")
+        picture = harness.wait_until(lambda: ruler.find_windows(frozen), what="frozen picture")[0]
+        ruler.wait_geometry((0, 0, 1920, 1080), wid=picture)
+        ruler.key("alt+F4")
+        self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
+        self.assertEqual(ruler.sanitizer_report(), "")
+
     def test_keys_stop_at_the_desktops_edges(self):
         x = XServer(ppi=96)
         self.addCleanup(x.close)
