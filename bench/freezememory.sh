@@ -16,6 +16,8 @@ fi
 ZVRULER="$(cd "$(dirname "$zvruler")" && pwd)/$(basename "$zvruler")" ZV_SIZE="$size" \
 PYTHONPATH="$root/tests/e2e" exec python3 - "$@" <<'PY'
 import os
+import subprocess
+import threading
 import time
 from harness import Ruler, XServer, wait_until
 
@@ -43,10 +45,28 @@ try:
         ruler.wait_geometry((100, 300, 1600, 27))
         time.sleep(0.5)
         before = memory(ruler.proc.pid, "VmHWM")
+        # Taking the picture, until its window is mapped: sampled, as the peak is the process's.
+        taking = {"peak": 0, "done": False}
+
+        def sample():
+            while not taking["done"]:
+                taking["peak"] = max(taking["peak"], memory(ruler.proc.pid, "VmRSS"))
+                time.sleep(0.002)
+        sampler = threading.Thread(target=sample)
+        sampler.start()
         ruler.key("ctrl+b")
         start = time.monotonic()
-        wait_until(lambda: ruler.find_windows("^Bildschirm eingefroren$"), timeout=60,
-                   interval=0.01, what="the frozen picture")
+        def mapped():
+            # While X sends a whole monitor in one reply it answers no one else.
+            try:
+                return ruler.find_windows("^Bildschirm eingefroren$")
+            except subprocess.TimeoutExpired:
+                return False
+        try:
+            wait_until(mapped, timeout=120, interval=0.01, what="the frozen picture")
+        finally:
+            taking["done"] = True
+            sampler.join()
         shown = time.monotonic() - start
         # The window's buffer fills as the picture is painted: measured once that has settled.
         last = -1
@@ -55,10 +75,11 @@ try:
             time.sleep(1.5)
         peak = memory(ruler.proc.pid, "VmHWM")
         now = {field: memory(ruler.proc.pid, field) for field in ("VmRSS", "RssAnon", "RssShmem")}
-        print(f"{width} x {height}: picture shown {shown:.2f} s after Ctrl+B; peak resident "
-              f"memory {before} MB before, {peak} MB with the picture; resident then "
-              f"{now['VmRSS']} MB, of it {now['RssShmem']} MB shared with the X server (Qt's "
-              f"buffer of the picture's window)")
+        print(f"{width} x {height}: picture shown {shown:.2f} s after Ctrl+B; resident memory "
+              f"{before} MB before, at most {taking['peak']} MB while the picture was taken, "
+              f"peak {peak} MB with it shown; resident then {now['VmRSS']} MB, of it "
+              f"{now['RssShmem']} MB shared with the X server (Qt's buffer of the picture's "
+              f"window)")
     finally:
         ruler.close()
 finally:

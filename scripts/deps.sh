@@ -11,7 +11,7 @@ packages=(
     clang libclang-rt-14-dev clang-format
     xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick
     dbus-daemon dbus-bin mutter xwayland qt6-wayland
-    gnome-shell xdg-desktop-portal xdg-desktop-portal-gnome
+    gnome-shell xdg-desktop-portal xdg-desktop-portal-gnome libglib2.0-bin
     fonts-liberation python3
     desktop-file-utils appstream dpkg-dev file man-db lintian librsvg2-bin
 )
