@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools qt6-translations-l10n libgl-dev
-    libxcb1-dev libxcb-randr0-dev
+    libxcb1-dev libxcb-randr0-dev libpng-dev
     libbenchmark-dev
     clang libclang-rt-14-dev clang-format lld
     xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick
     dbus-daemon dbus-bin mutter xwayland qt6-wayland
+    gnome-shell xdg-desktop-portal xdg-desktop-portal-gnome libglib2.0-bin
     fonts-liberation python3
     desktop-file-utils appstream dpkg-dev file man-db lintian librsvg2-bin
 )

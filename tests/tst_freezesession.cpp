@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/freezesession.h"
 #include "measure/standbild.h"
+#include "measure/waitnote.h"
 #include "testsupport.h"
 
 #include <memory>
@@ -23,6 +24,10 @@ private Q_SLOTS:
     void inputOnThePictureIsHandedOn();
     void oneRequestAtATimeAndNoAnswerAfterTheEnd();
     void aFailureReportsOnceAndBringsTheWindowsBack();
+    void waitsWithANoteThenTakesThePictureAgainWithoutIt();
+    void aFailureAfterTheNoteIsOneMessage();
+    void notePlace_data();
+    void notePlace();
 
 private:
     void makeSession(ScreenAccess::PictureTaker taker);
@@ -80,7 +85,8 @@ void TestFreezeSession::makeSession(ScreenAccess::PictureTaker taker)
 
 void TestFreezeSession::takesThePictureWithTheWindowsHiddenAndShowsItAbove()
 {
-    makeSession([this](const QRect &monitor, QObject *, const ScreenAccess::PictureDone &done) {
+    makeSession([this](const QRect &monitor, QObject *, const ScreenAccess::PictureDone &done,
+                       const ScreenAccess::PictureWaiting &) {
         m_asked.append(monitor);
         m_windowShownWhenTaken.append(m_window->isVisible() || m_other->isVisible());
         done(picture(), QString());
@@ -126,9 +132,8 @@ void TestFreezeSession::takesThePictureWithTheWindowsHiddenAndShowsItAbove()
 
 void TestFreezeSession::inputOnThePictureIsHandedOn()
 {
-    makeSession([](const QRect &, QObject *, const ScreenAccess::PictureDone &done) {
-        done(picture(), QString());
-    });
+    makeSession([](const QRect &, QObject *, const ScreenAccess::PictureDone &done,
+                   const ScreenAccess::PictureWaiting &) { done(picture(), QString()); });
     m_session->toggle();
     QTRY_VERIFY(m_session->frozen());
     TStandbild *shown = m_session->standbild();
@@ -162,7 +167,8 @@ void TestFreezeSession::oneRequestAtATimeAndNoAnswerAfterTheEnd()
 {
     ScreenAccess::PictureDone pending;
     QPointer<QObject> context;
-    makeSession([&](const QRect &monitor, QObject *c, ScreenAccess::PictureDone done) {
+    makeSession([&](const QRect &monitor, QObject *c, ScreenAccess::PictureDone done,
+                    const ScreenAccess::PictureWaiting &) {
         m_asked.append(monitor);
         context = c;
         pending = std::move(done);
@@ -185,9 +191,8 @@ void TestFreezeSession::aFailureReportsOnceAndBringsTheWindowsBack()
 {
     zvtest::ErrorRecorder errors;
     ScreenAccess::PictureDone pending;
-    makeSession([&](const QRect &, QObject *, ScreenAccess::PictureDone done) {
-        pending = std::move(done);
-    });
+    makeSession([&](const QRect &, QObject *, ScreenAccess::PictureDone done,
+                    const ScreenAccess::PictureWaiting &) { pending = std::move(done); });
     QSignalSpy changed(m_session, &FreezeSession::frozenChanged);
     QSignalSpy taking(m_session, &FreezeSession::takingPicture);
     m_session->toggle();
@@ -205,6 +210,106 @@ void TestFreezeSession::aFailureReportsOnceAndBringsTheWindowsBack()
     QVERIFY(!m_session->frozen());
     QCOMPARE(changed.size(), 0);
     QCOMPARE(errors.messages().size(), 1);
+}
+
+void TestFreezeSession::waitsWithANoteThenTakesThePictureAgainWithoutIt()
+{
+    zvtest::ErrorRecorder errors;
+    ScreenAccess::PictureDone pending;
+    ScreenAccess::PictureWaiting tellWaiting;
+    QList<bool> noteShownWhenTaken;
+    makeSession([&](const QRect &, QObject *, ScreenAccess::PictureDone done,
+                    ScreenAccess::PictureWaiting waiting) {
+        noteShownWhenTaken.append(m_session->waitNote() != nullptr);
+        pending = std::move(done);
+        tellWaiting = std::move(waiting);
+    });
+    QSignalSpy taking(m_session, &FreezeSession::takingPicture);
+    m_session->toggle();
+    QTRY_COMPARE(noteShownWhenTaken.size(), 1);
+    // The desktop asks the user: a note beside the hidden ruler, and no message box.
+    tellWaiting();
+    const WaitNote *note = m_session->waitNote();
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Warte auf die Erlaubnis des Desktops …"));
+    QVERIFY(!note->geometry().intersects(m_window->frameGeometry()));
+    QVERIFY(Monitor.contains(note->geometry()));
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(errors.messages().isEmpty());
+
+    // Allowed: that picture may show the note. It is not shown; the next is taken without it.
+    QImage withNote = picture();
+    withNote.fill(Qt::red);
+    pending(withNote, QString());
+    QVERIFY(!m_session->waitNote());
+    QVERIFY(!m_session->frozen());
+    QTRY_COMPARE(noteShownWhenTaken.size(), 2);
+    QCOMPARE(noteShownWhenTaken, (QList<bool>{false, false}));
+    // That one waits no more for a note of its own.
+    tellWaiting();
+    QVERIFY(!m_session->waitNote());
+    pending(picture(), QString());
+    QVERIFY(m_session->frozen());
+    QCOMPARE(m_session->standbild()->picture(), picture());
+    QVERIFY(errors.messages().isEmpty());
+    // The windows were off the screen once, for both pictures.
+    QCOMPARE(taking.size(), 2);
+
+    // The next freeze waits with a note again where the desktop asks again.
+    QVERIFY(m_session->escape());
+    m_session->toggle();
+    QTRY_COMPARE(noteShownWhenTaken.size(), 3);
+    tellWaiting();
+    QVERIFY(m_session->waitNote());
+}
+
+void TestFreezeSession::aFailureAfterTheNoteIsOneMessage()
+{
+    zvtest::ErrorRecorder errors;
+    ScreenAccess::PictureDone pending;
+    ScreenAccess::PictureWaiting tellWaiting;
+    int asked = 0;
+    makeSession([&](const QRect &, QObject *, ScreenAccess::PictureDone done,
+                    ScreenAccess::PictureWaiting waiting) {
+        ++asked;
+        pending = std::move(done);
+        tellWaiting = std::move(waiting);
+    });
+    m_session->toggle();
+    QTRY_VERIFY(pending);
+    tellWaiting();
+    QVERIFY(m_session->waitNote());
+    pending(QImage(), QStringLiteral("Verweigert"));
+    QVERIFY(!m_session->waitNote());
+    QCOMPARE(errors.messages(), QStringList{QStringLiteral("Verweigert")});
+    QVERIFY(m_window->isVisible() && m_other->isVisible());
+    QVERIFY(!m_session->frozen());
+    QTest::qWait(300);
+    QCOMPARE(asked, 1);
+}
+
+void TestFreezeSession::notePlace_data()
+{
+    QTest::addColumn<QRect>("ruler");
+    QTest::addColumn<QRect>("monitor");
+    QTest::addColumn<QPoint>("expected");
+    const QRect left(0, 0, 800, 800);
+    QTest::newRow("below the ruler") << QRect(100, 100, 422, 27) << left << QPoint(100, 131);
+    QTest::newRow("above it, at the monitor's bottom")
+        << QRect(100, 780, 422, 20) << left << QPoint(100, 746);
+    QTest::newRow("within the monitor, at its right edge")
+        << QRect(700, 100, 100, 27) << left << QPoint(600, 131);
+    QTest::newRow("a vertical ruler at the bottom right")
+        << QRect(773, 200, 27, 600) << left << QPoint(600, 166);
+    QTest::newRow("on a monitor right of another")
+        << QRect(1500, -20, 200, 27) << QRect(800, 0, 800, 600) << QPoint(1400, 11);
+}
+
+void TestFreezeSession::notePlace()
+{
+    QFETCH(QRect, ruler);
+    QFETCH(QRect, monitor);
+    QTEST(WaitNote::place(QSize(200, 30), ruler, monitor), "expected");
 }
 
 ZV_TEST_MAIN(TestFreezeSession)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/portalscreenshot.h"
+#include "support/pngwriter.h"
 #include "testsupport.h"
 
 #include <optional>
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMetaEnum>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,12 +28,23 @@ private Q_SLOTS:
 
     void answers_data();
     void answers();
+    void reportsWaitingWhileTheDesktopMayAsk_data();
+    void reportsWaitingWhileTheDesktopMayAsk();
+    void lateAnswersLeaveNoFile_data();
+    void lateAnswersLeaveNoFile();
     void asksWithATokenAndNoDialog();
     void answersOnlyFromThePortal();
 
 private:
     // Starts a bus whose portal is the fake with these arguments; none: a bus without a portal.
     QDBusConnection startBus(const std::optional<QStringList> &portalArgs);
+    // The fake's arguments for answering with a picture, saved in the tests' pictures folder.
+    QStringList pictureArgs(const QString &picture, const QStringList &more = {}) const;
+    QString pictures() const { return m_dir->filePath(QStringLiteral("Pictures")); }
+    QStringList leftInPictures() const;
+    // The files the fake named in its answers so far.
+    QStringList answered() const;
+    QString record() const { return m_dir->filePath(QStringLiteral("record.txt")); }
     static QImage picture();
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -39,21 +53,76 @@ private:
     QString m_address;
 };
 
+namespace {
+// The picture of the tests' desktop: one monitor of 64 x 48 with a blue block at (7, 10).
+const QRect Desktop(0, 0, 64, 48);
+const QRect Block(7, 10, 33, 20);
+const QRgb Blue = qRgb(48, 96, 192);
+const QRgb White = qRgb(240, 240, 240);
+// An 8K monitor right of a 1920 x 1080 one: more pixels than Qt reads into one image unasked.
+const QRect LargeDesktop(0, 0, 9600, 4320);
+const QRect LargeMonitor(1920, 0, 7680, 4320);
+
+PortalScreenshot::Timing quick(int giveUpMs, int askingAfterMs = 1000, int lingerMs = 5000)
+{
+    PortalScreenshot::Timing t;
+    t.askingAfterMs = askingAfterMs;
+    t.giveUpMs = giveUpMs;
+    t.lingerMs = lingerMs;
+    return t;
+}
+
+QStringList strings(std::initializer_list<const char *> list)
+{
+    QStringList l;
+    for (const char *a : list)
+        l.append(QString::fromLatin1(a));
+    return l;
+}
+} // namespace
+
 QImage TestPortal::picture()
 {
-    QImage image(64, 48, QImage::Format_ARGB32);
-    image.fill(qRgb(240, 240, 240));
-    for (int y = 10; y < 30; ++y) {
-        for (int x = 7; x < 40; ++x)
-            image.setPixel(x, y, qRgb(48, 96, 192));
+    QImage image(Desktop.size(), QImage::Format_ARGB32);
+    image.fill(White);
+    for (int y = Block.top(); y <= Block.bottom(); ++y) {
+        for (int x = Block.left(); x <= Block.right(); ++x)
+            image.setPixel(x, y, Blue);
     }
     return image;
+}
+
+QStringList TestPortal::pictureArgs(const QString &picture, const QStringList &more) const
+{
+    return QStringList{QStringLiteral("--picture"),  picture,
+                       QStringLiteral("--pictures"), pictures(),
+                       QStringLiteral("--record"),   record()} +
+           more;
+}
+
+QStringList TestPortal::leftInPictures() const
+{
+    return QDir(pictures()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QStringList TestPortal::answered() const
+{
+    QFile f(record());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList files;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (line.startsWith(QLatin1String("answered=")))
+            files.append(line.mid(9));
+    }
+    return files;
 }
 
 void TestPortal::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Pictures")));
 }
 
 void TestPortal::cleanup()
@@ -112,61 +181,99 @@ QDBusConnection TestPortal::startBus(const std::optional<QStringList> &portalArg
 void TestPortal::answers_data()
 {
     QTest::addColumn<std::optional<QStringList>>("portal");
-    QTest::addColumn<int>("timeout");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("giveUpMs");
     QTest::addColumn<std::optional<PortalScreenshot::Failure>>("failure");
 
     using F = PortalScreenshot::Failure;
     using Fail = std::optional<F>;
     const auto args = [](std::initializer_list<const char *> list) {
-        QStringList l;
-        for (const char *a : list)
-            l.append(QString::fromLatin1(a));
-        return std::optional<QStringList>(l);
+        return std::optional<QStringList>(strings(list));
     };
-    QTest::newRow("the picture, round trip") << args({"--answer", "0"}) << 5000 << Fail();
+    const QString scene = QStringLiteral("scene");
+    QTest::newRow("the picture, round trip") << args({"--answer", "0"}) << scene << 10000 << Fail();
     // The answer overtakes the reply: only a caller that listened before calling sees it.
     QTest::newRow("the picture, answered before the call returns")
-        << args({"--answer", "0", "--early"}) << 5000 << Fail();
-    QTest::newRow("cancelled by the user") << args({"--answer", "1"}) << 5000 << Fail(F::Cancelled);
-    QTest::newRow("refused") << args({"--answer", "2"}) << 5000 << Fail(F::Refused);
+        << args({"--answer", "0", "--early"}) << scene << 10000 << Fail();
+    QTest::newRow("the picture of a desktop above Qt's image limit")
+        << args({"--answer", "0"}) << QStringLiteral("large") << 10000 << Fail();
+    QTest::newRow("a picture that cannot be read")
+        << args({"--answer", "0"}) << QStringLiteral("garbage") << 5000 << Fail(F::BadPicture);
+    // Opening a FIFO to read it blocked the program for ever.
+    QTest::newRow("a FIFO for a picture")
+        << args({"--answer", "0", "--fifo"}) << scene << 10000 << Fail(F::BadPicture);
+    QTest::newRow("cancelled by the user")
+        << args({"--answer", "1"}) << scene << 10000 << Fail(F::Cancelled);
+    QTest::newRow("refused") << args({"--answer", "2"}) << scene << 10000 << Fail(F::Refused);
     QTest::newRow("refused, answered before the call returns")
-        << args({"--answer", "2", "--early"}) << 5000 << Fail(F::Refused);
-    QTest::newRow("no answer in time") << args({"--silent"}) << 700 << Fail(F::NoAnswer);
+        << args({"--answer", "2", "--early"}) << scene << 10000 << Fail(F::Refused);
+    QTest::newRow("refused by the answer the desktop keeps")
+        << args({"--answer", "2", "--stored", "no"}) << scene << 10000 << Fail(F::RefusedForGood);
+    QTest::newRow("refused, where the kept answer allows")
+        << args({"--answer", "2", "--stored", "yes"}) << scene << 10000 << Fail(F::Refused);
+    QTest::newRow("no answer in time") << args({"--silent"}) << scene << 700 << Fail(F::NoAnswer);
     QTest::newRow("a portal without Screenshot")
-        << args({"--no-screenshot"}) << 5000 << Fail(F::NoScreenshot);
-    QTest::newRow("no portal at all") << std::optional<QStringList>() << 5000 << Fail(F::NoPortal);
+        << args({"--no-screenshot"}) << scene << 10000 << Fail(F::NoScreenshot);
+    QTest::newRow("no portal at all")
+        << std::optional<QStringList>() << scene << 10000 << Fail(F::NoPortal);
 }
 
 void TestPortal::answers()
 {
     QFETCH(std::optional<QStringList>, portal);
-    QFETCH(int, timeout);
+    QFETCH(QString, picture);
+    QFETCH(int, giveUpMs);
     QFETCH(std::optional<PortalScreenshot::Failure>, failure);
 
+    const bool large = picture == QLatin1String("large");
+    const QRect desktop = large ? LargeDesktop : Desktop;
+    const QRect monitor = large ? LargeMonitor : Desktop;
     const QString pictureFile = m_dir->filePath(QStringLiteral("screen.png"));
-    QVERIFY(picture().save(pictureFile));
+    if (large) {
+        QVERIFY(zvtest::writePng(pictureFile, desktop.size(), [monitor](int y, QRgb *row) {
+            std::fill(row, row + LargeDesktop.width(), White);
+            if (y >= Block.top() && y <= Block.bottom())
+                std::fill(row + monitor.left() + Block.left(),
+                          row + monitor.left() + Block.right() + 1, Blue);
+        }));
+    } else if (picture == QLatin1String("garbage")) {
+        QFile f(pictureFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("\x89PNG\r\n\x1a\n and then no picture") > 0);
+    } else {
+        QVERIFY(TestPortal::picture().save(pictureFile));
+    }
     if (portal)
-        *portal << QStringLiteral("--picture") << pictureFile;
+        *portal = pictureArgs(pictureFile, *portal);
     QDBusConnection bus = startBus(portal);
     QVERIFY(bus.isConnected());
 
     PortalScreenshot screenshot(bus);
+    screenshot.setTiming(quick(giveUpMs));
     QSignalSpy taken(&screenshot, &PortalScreenshot::taken);
     QSignalSpy failed(&screenshot, &PortalScreenshot::failed);
     QElapsedTimer clock;
     clock.start();
-    screenshot.take(timeout);
-    QTRY_VERIFY_WITH_TIMEOUT(taken.size() + failed.size() > 0, 10000);
+    screenshot.take(desktop, monitor);
+    QTRY_VERIFY_WITH_TIMEOUT(taken.size() + failed.size() > 0, 20000);
     // One answer, and no second one later.
     QTest::qWait(100);
     QCOMPARE(taken.size() + failed.size(), 1);
+    // Whatever became of the picture, the portal's file for it is not left behind.
+    QCOMPARE(leftInPictures(), QStringList());
+    // The answers with a picture did name a file.
+    const bool namesAFile = portal && portal->value(portal->indexOf(QStringLiteral("--answer")) +
+                                                    1) == QLatin1String("0");
+    QCOMPARE(answered().size(), namesAFile ? 1 : 0);
     if (!failure) {
         const QImage got = taken.at(0).at(0).value<QImage>();
-        QCOMPARE(got.convertToFormat(QImage::Format_ARGB32), picture());
-        // The portal's file for this request is not left behind.
-        const QStringList left =
-            QDir::temp().entryList({QStringLiteral("zv-fake-portal-*.png")}, QDir::Files);
-        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+        QCOMPARE(got.size(), monitor.size());
+        QCOMPARE(got.format(), QImage::Format_ARGB32);
+        QCOMPARE(got.pixel(Block.topLeft()), Blue);
+        QCOMPARE(got.pixel(Block.bottomRight()), Blue);
+        QCOMPARE(got.pixel(Block.topLeft() - QPoint(1, 0)), White);
+        QCOMPARE(got.pixel(Block.bottomRight() + QPoint(1, 0)), White);
+        QCOMPARE(got.pixel(Block.bottomRight() + QPoint(0, 1)), White);
         return;
     }
     QCOMPARE(failed.at(0).at(0).value<PortalScreenshot::Failure>(), *failure);
@@ -174,7 +281,102 @@ void TestPortal::answers()
     QCOMPARE(message, PortalScreenshot::message(*failure));
     QVERIFY(message.startsWith(QStringLiteral("Der Bildschirm lässt sich nicht einfrieren: ")));
     if (*failure == PortalScreenshot::Failure::NoAnswer)
-        QVERIFY2(clock.elapsed() >= timeout, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= giveUpMs, qPrintable(QString::number(clock.elapsed())));
+    // Only where the desktop keeps a refusal does the way back apply.
+    QCOMPARE(message.contains(PortalScreenshot::allowAgainCommand()),
+             *failure == PortalScreenshot::Failure::RefusedForGood);
+}
+
+void TestPortal::reportsWaitingWhileTheDesktopMayAsk_data()
+{
+    QTest::addColumn<QStringList>("portal");
+    QTest::addColumn<int>("askingAfterMs");
+    QTest::addColumn<QStringList>("events");
+
+    // Long enough for the bus to start the portal on a busy machine.
+    QTest::newRow("answered before the note's time")
+        << strings({"--answer", "0", "--delay", "20"}) << 5000 << strings({"taken"});
+    QTest::newRow("allowed after the desktop asked")
+        << strings({"--answer", "0", "--delay", "900"}) << 300 << strings({"waiting", "taken"});
+    QTest::newRow("refused after the desktop asked")
+        << strings({"--answer", "2", "--delay", "900"}) << 300 << strings({"waiting", "Refused"});
+}
+
+void TestPortal::reportsWaitingWhileTheDesktopMayAsk()
+{
+    QFETCH(QStringList, portal);
+    QFETCH(int, askingAfterMs);
+    QFETCH(QStringList, events);
+    const QString pictureFile = m_dir->filePath(QStringLiteral("screen.png"));
+    QVERIFY(picture().save(pictureFile));
+    QDBusConnection bus = startBus(pictureArgs(pictureFile, portal));
+    QVERIFY(bus.isConnected());
+
+    PortalScreenshot screenshot(bus);
+    screenshot.setTiming(quick(10000, askingAfterMs));
+    QStringList got;
+    connect(&screenshot, &PortalScreenshot::waiting, this,
+            [&got] { got.append(QStringLiteral("waiting")); });
+    connect(&screenshot, &PortalScreenshot::taken, this,
+            [&got] { got.append(QStringLiteral("taken")); });
+    connect(&screenshot, &PortalScreenshot::failed, this, [&got](PortalScreenshot::Failure f) {
+        got.append(QString::fromLatin1(
+            QMetaEnum::fromType<PortalScreenshot::Failure>().valueToKey(int(f))));
+    });
+    screenshot.take(Desktop, Desktop);
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), events.size(), 10000);
+    QTest::qWait(400);
+    QCOMPARE(got, events);
+    QVERIFY(!screenshot.waitingForAnswer());
+    QCOMPARE(leftInPictures(), QStringList());
+}
+
+void TestPortal::lateAnswersLeaveNoFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("events");
+
+    // GNOME's portal takes the picture as soon as the user allows it, however long the program
+    // has waited.
+    QTest::newRow("after the client gave up") << QStringLiteral("give up") << strings({"NoAnswer"});
+    QTest::newRow("after the caller abandoned it") << QStringLiteral("abandon") << QStringList();
+    QTest::newRow("after a newer request") << QStringLiteral("take again") << strings({"taken"});
+}
+
+void TestPortal::lateAnswersLeaveNoFile()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, events);
+    const QString pictureFile = m_dir->filePath(QStringLiteral("screen.png"));
+    QVERIFY(picture().save(pictureFile));
+    QDBusConnection bus =
+        startBus(pictureArgs(pictureFile, strings({"--answer", "0", "--delay", "1000"})));
+    QVERIFY(bus.isConnected());
+
+    PortalScreenshot screenshot(bus);
+    screenshot.setTiming(quick(how == QLatin1String("give up") ? 300 : 5000));
+    QStringList got;
+    connect(&screenshot, &PortalScreenshot::taken, this,
+            [&got] { got.append(QStringLiteral("taken")); });
+    connect(&screenshot, &PortalScreenshot::failed, this, [&got](PortalScreenshot::Failure f) {
+        got.append(QString::fromLatin1(
+            QMetaEnum::fromType<PortalScreenshot::Failure>().valueToKey(int(f))));
+    });
+    screenshot.take(Desktop, Desktop);
+    if (how == QLatin1String("abandon"))
+        screenshot.abandon();
+    const int requests = how == QLatin1String("take again") ? 2 : 1;
+    if (requests == 2) {
+        QTest::qWait(100);
+        screenshot.take(Desktop, Desktop);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(answered().size(), requests, 10000);
+    // Each answer named a file of its own, made before the answer went out.
+    for (const QString &file : answered())
+        QTRY_VERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    QTest::qWait(200);
+    QCOMPARE(got, events);
+    QCOMPARE(leftInPictures(), QStringList());
 }
 
 void TestPortal::asksWithATokenAndNoDialog()
@@ -185,7 +387,7 @@ void TestPortal::asksWithATokenAndNoDialog()
     QVERIFY(bus.isConnected());
     PortalScreenshot screenshot(bus);
     QSignalSpy failed(&screenshot, &PortalScreenshot::failed);
-    screenshot.take(5000);
+    screenshot.take(Desktop, Desktop);
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
     QFile f(record);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -214,7 +416,8 @@ void TestPortal::answersOnlyFromThePortal()
     PortalScreenshot screenshot(bus);
     QSignalSpy taken(&screenshot, &PortalScreenshot::taken);
     QSignalSpy failed(&screenshot, &PortalScreenshot::failed);
-    screenshot.take(1500);
+    screenshot.setTiming(quick(1500));
+    screenshot.take(Desktop, Desktop);
     QDBusConnection forger = QDBusConnection::connectToBus(m_address, QStringLiteral("forger"));
     QVERIFY(forger.isConnected());
     QDBusMessage forged = QDBusMessage::createSignal(

@@ -36,7 +36,6 @@ private Q_SLOTS:
 
     void monitorInPicture_data();
     void monitorInPicture();
-    void monitorPictureIsInDevicePixels();
     void waylandSession_data();
     void waylandSession();
 
@@ -91,7 +90,8 @@ ScreenAccess TestStandbild::sceneScreen()
 {
     ScreenAccess screen;
     screen.takePicture = [this](const QRect &monitor, QObject *,
-                                const ScreenAccess::PictureDone &done) {
+                                const ScreenAccess::PictureDone &done,
+                                const ScreenAccess::PictureWaiting &) {
         m_asked.append(monitor);
         m_rulerShownWhenTaken.append(m_form && m_form->isVisible());
         done(scene(), QString());
@@ -158,23 +158,6 @@ void TestStandbild::monitorInPicture()
     QFETCH(QRect, desktop);
     QFETCH(QRect, monitor);
     QTEST(zvfreeze::monitorInPicture(picture, desktop, monitor), "expected");
-}
-
-void TestStandbild::monitorPictureIsInDevicePixels()
-{
-    // Two monitors scaled 200 %: the right one's blue square at (10, 20), 4 device pixels wide.
-    QImage desktop(2 * 2 * 100, 2 * 50, QImage::Format_RGB32);
-    desktop.fill(Qt::white);
-    QPainter(&desktop).fillRect(QRect(2 * (100 + 10), 2 * 20, 2 * 4, 2 * 4), Qt::blue);
-    const QImage right =
-        zvfreeze::monitorPicture(desktop, QRect(0, 0, 200, 50), QRect(100, 0, 100, 50));
-    QCOMPARE(right.size(), QSize(100, 50));
-    QCOMPARE(right.pixel(10, 20), qRgb(0, 0, 255));
-    QCOMPARE(right.pixel(13, 23), qRgb(0, 0, 255));
-    QCOMPARE(right.pixel(9, 20), qRgb(255, 255, 255));
-    QCOMPARE(right.pixel(14, 20), qRgb(255, 255, 255));
-    QVERIFY(
-        zvfreeze::monitorPicture(QImage(), QRect(0, 0, 200, 50), QRect(100, 0, 100, 50)).isNull());
 }
 
 void TestStandbild::waylandSession_data()
@@ -318,7 +301,8 @@ void TestStandbild::failureIsReportedOnceAndFreezesNothing()
     zvtest::ErrorRecorder errors;
     ScreenAccess::PictureDone pending;
     ScreenAccess screen;
-    screen.takePicture = [&](const QRect &monitor, QObject *, ScreenAccess::PictureDone done) {
+    screen.takePicture = [&](const QRect &monitor, QObject *, ScreenAccess::PictureDone done,
+                             const ScreenAccess::PictureWaiting &) {
         m_asked.append(monitor);
         pending = std::move(done);
     };
@@ -423,7 +407,8 @@ void TestStandbild::noWindowOfTheProgramIsInThePicture()
     QStringList shownWhenTaken;
     ScreenAccess screen;
     screen.livePixels = [] { return std::make_unique<ImagePixelSource>(scene()); };
-    screen.takePicture = [&](const QRect &, QObject *, const ScreenAccess::PictureDone &done) {
+    screen.takePicture = [&](const QRect &, QObject *, const ScreenAccess::PictureDone &done,
+                             const ScreenAccess::PictureWaiting &) {
         for (const QWidget *w : QApplication::topLevelWidgets()) {
             if (w->isVisible())
                 shownWhenTaken.append(QString::fromLatin1(w->metaObject()->className()));

@@ -19,6 +19,8 @@ void ZvApplication::reportError(const QString &message)
     }
     QMessageBox box(QMessageBox::Critical, m_title, errorBoxText(message), QMessageBox::Ok,
                     activeWindow());
+    // A message may hold a command to type: it can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
 }
 

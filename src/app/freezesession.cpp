@@ -3,6 +3,7 @@
 
 #include "measure/portalscreenshot.h"
 #include "measure/standbild.h"
+#include "measure/waitnote.h"
 #include "platform/errors.h"
 #include "platform/x11.h"
 
@@ -49,6 +50,7 @@ void FreezeSession::toggle()
     if (monitor.isEmpty())
         return;
     m_state = State::Taking;
+    m_retaking = false;
     const quint64 request = ++m_request;
     // The picture shows what lies under the program's own windows.
     Q_EMIT takingPicture(true);
@@ -67,6 +69,11 @@ bool FreezeSession::escape()
     return true;
 }
 
+const WaitNote *FreezeSession::waitNote() const
+{
+    return m_note && m_note->isVisible() ? m_note.get() : nullptr;
+}
+
 void FreezeSession::take(const QRect &monitor)
 {
     const quint64 request = m_request;
@@ -75,11 +82,26 @@ void FreezeSession::take(const QRect &monitor)
         return;
     }
     QPointer<FreezeSession> alive(this);
-    m_takePicture(monitor, this,
-                  [alive, request, monitor](const QImage &picture, const QString &error) {
-                      if (alive)
-                          alive->taken(request, monitor, picture, error);
-                  });
+    m_takePicture(
+        monitor, this,
+        [alive, request, monitor](const QImage &picture, const QString &error) {
+            if (alive)
+                alive->taken(request, monitor, picture, error);
+        },
+        [alive, request, monitor] {
+            if (alive)
+                alive->waiting(request, monitor);
+        });
+}
+
+void FreezeSession::waiting(quint64 request, const QRect &monitor)
+{
+    // Told once per freeze: a second picture is not to wait on a note of its own.
+    if (request != m_request || m_state != State::Taking || m_retaking)
+        return;
+    if (!m_note)
+        m_note = std::make_unique<WaitNote>();
+    m_note->showBeside(m_window.frameGeometry(), monitor);
 }
 
 void FreezeSession::taken(quint64 request, const QRect &monitor, const QImage &picture,
@@ -87,6 +109,18 @@ void FreezeSession::taken(quint64 request, const QRect &monitor, const QImage &p
 {
     if (request != m_request || m_state != State::Taking)
         return;
+    const bool noteShown = waitNote() != nullptr;
+    hideNote();
+    if (noteShown && !picture.isNull() && !m_retaking) {
+        // Allowed now, and kept so by the desktop: the next picture comes at once.
+        m_retaking = true;
+        const quint64 again = ++m_request;
+        QTimer::singleShot(SettleMs, this, [this, again, monitor] {
+            if (again == m_request)
+                take(monitor);
+        });
+        return;
+    }
     if (picture.isNull()) {
         m_state = State::Off;
         setOwnWindowsHidden(false);
@@ -97,6 +131,12 @@ void FreezeSession::taken(quint64 request, const QRect &monitor, const QImage &p
         return;
     }
     freeze(picture, monitor);
+}
+
+void FreezeSession::hideNote()
+{
+    if (m_note)
+        m_note->hide();
 }
 
 void FreezeSession::makeStandbild()

@@ -12,11 +12,16 @@
 
 class QWidget;
 class TStandbild;
+class WaitNote;
 
 // "Bildschirm einfrieren": the life of one frozen picture. It takes the picture of the monitor
 // that holds the ruler's origin while the program's own windows are off the screen, shows it over
 // that whole monitor in a window of its own and keeps the program's windows above it, until it is
 // ended or its monitor goes. Made when first used; nothing of it is stored.
+//
+// While the desktop may be asking the user whether the program may take the picture, a note
+// beside the ruler says so, and no message box covers the desktop's question. A picture that
+// comes after the note was shown may hold the note: it is taken once more without it.
 class FreezeSession : public QObject
 {
     Q_OBJECT
@@ -32,6 +37,9 @@ public:
     bool frozen() const { return m_state == State::On; }
     // The picture's window while frozen; none otherwise.
     TStandbild *standbild() const { return m_standbild.get(); }
+
+    // The note shown while the desktop may be asking the user; none otherwise.
+    const WaitNote *waitNote() const;
 
     // Freezes, or ends the frozen picture; while a picture is being taken it does nothing.
     void toggle();
@@ -53,7 +61,9 @@ private:
     enum class State : quint8 { Off, Taking, On };
 
     void take(const QRect &monitor);
+    void waiting(quint64 request, const QRect &monitor);
     void taken(quint64 request, const QRect &monitor, const QImage &picture, const QString &error);
+    void hideNote();
     void freeze(const QImage &picture, const QRect &monitor);
     void unfreeze();
     void makeStandbild();
@@ -66,6 +76,9 @@ private:
     std::function<void(QWidget &)> m_addKeys;
     State m_state = State::Off;
     quint64 m_request = 0;
+    // This freeze's picture is the second one, taken after the note.
+    bool m_retaking = false;
+    std::unique_ptr<WaitNote> m_note;
     std::unique_ptr<TStandbild> m_standbild;
     std::vector<QPointer<QWidget>> m_hiddenForPicture;
 };

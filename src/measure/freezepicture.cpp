@@ -24,19 +24,6 @@ QRect monitorInPicture(QSize picture, const QRect &desktop, const QRect &monitor
         .intersected(QRect(QPoint(0, 0), picture));
 }
 
-QImage monitorPicture(const QImage &picture, const QRect &desktop, const QRect &monitor)
-{
-    const QRect part = monitorInPicture(picture.size(), desktop, monitor);
-    if (part.isEmpty())
-        return QImage();
-    QImage out = picture.copy(part).convertToFormat(QImage::Format_ARGB32);
-    if (out.size() != monitor.size()) {
-        // What the monitor shows, pixel for pixel, from a picture taken at another scale.
-        out = out.scaled(monitor.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    return out;
-}
-
 QImage grabThroughX(const QRect &monitor, QString *why)
 {
     std::unique_ptr<X11PixelSource> x = X11PixelSource::create();

@@ -13,10 +13,6 @@ namespace zvfreeze {
 // pixels; a picture exactly the monitor's size is of that monitor alone.
 QRect monitorInPicture(QSize picture, const QRect &desktop, const QRect &monitor);
 
-// The monitor's part of a picture of the desktop, at the monitor's size; null where the picture
-// does not cover it.
-QImage monitorPicture(const QImage &picture, const QRect &desktop, const QRect &monitor);
-
 // One monitor's pixels through X; null, with the reason in `why`, where X cannot read them.
 QImage grabThroughX(const QRect &monitor, QString *why);
 

@@ -1,18 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/portalscreenshot.h"
 
+#include "measure/picturefile.h"
+
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QFile>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QUrl>
+#include <unistd.h>
 
 namespace {
 const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString ScreenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
+// Where xdg-desktop-portal keeps the user's answer for every program that is not sandboxed.
+const QString StoreService = QStringLiteral("org.freedesktop.impl.portal.PermissionStore");
+const QString StorePath = QStringLiteral("/org/freedesktop/impl/portal/PermissionStore");
+constexpr int StoreTimeoutMs = 2000;
 
 PortalScreenshot::Failure failureOf(const QDBusError &error)
 {
@@ -36,6 +44,15 @@ PortalScreenshot::Failure failureOf(const QDBusError &error)
         return PortalScreenshot::Failure::Refused;
     }
 }
+
+// The file an answer names, as the bytes of its path; empty where it names none.
+QByteArray fileOf(const QVariantMap &results)
+{
+    const QUrl uri(results.value(QStringLiteral("uri")).toString());
+    if (!uri.isValid() || !uri.isLocalFile())
+        return QByteArray();
+    return QByteArray::fromPercentEncoding(uri.path(QUrl::FullyEncoded).toUtf8());
+}
 } // namespace
 
 PortalRequest::PortalRequest(const QString &path, const QDBusConnection &bus, QObject *parent)
@@ -45,26 +62,65 @@ PortalRequest::PortalRequest(const QString &path, const QDBusConnection &bus, QO
     : QDBusAbstractInterface(PortalService, path, "org.freedesktop.portal.Request", bus, parent)
 {}
 
+// One call of Screenshot and its answer. It lives until the answer came, or until the time to
+// wait for a late one is over; while it is the client's current request, it reports.
+class PortalScreenshot::Request : public QObject
+{
+public:
+    using QObject::QObject;
+
+    QRect desktop;
+    QRect monitor;
+    QPointer<PortalRequest> response;
+    QTimer asking;
+    QTimer giveUp;
+    QTimer linger;
+    bool answered = false;
+};
+
 PortalScreenshot::PortalScreenshot(QDBusConnection bus, QObject *parent)
     : QObject(parent), m_bus(std::move(bus))
-{
-    m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] { fail(Failure::NoAnswer); });
-}
+{}
 
-void PortalScreenshot::take(int timeoutMs)
+PortalScreenshot::~PortalScreenshot() = default;
+
+void PortalScreenshot::take(const QRect &desktop, const QRect &monitor)
 {
+    abandon();
+    auto *request = new Request(this);
+    request->desktop = desktop;
+    request->monitor = monitor;
+    m_current = request;
     if (!m_bus.isConnected()) {
         // Reported from the event loop, as every other answer is.
-        QTimer::singleShot(0, this, [this] { fail(Failure::NoPortal); });
+        QTimer::singleShot(0, request, [this, request] {
+            report(request,
+                   [this] { Q_EMIT failed(Failure::NoPortal, message(Failure::NoPortal)); });
+            end(request);
+        });
         return;
     }
+    request->asking.setSingleShot(true);
+    connect(&request->asking, &QTimer::timeout, this, [this, request] {
+        if (m_current == request)
+            Q_EMIT waiting();
+    });
+    request->asking.start(m_timing.askingAfterMs);
+    request->giveUp.setSingleShot(true);
+    connect(&request->giveUp, &QTimer::timeout, this, [this, request] {
+        report(request, [this] { Q_EMIT failed(Failure::NoAnswer, message(Failure::NoAnswer)); });
+        request->linger.start(m_timing.lingerMs);
+    });
+    request->giveUp.start(m_timing.giveUpMs);
+    request->linger.setSingleShot(true);
+    connect(&request->linger, &QTimer::timeout, this, [this, request] { end(request); });
+
     // The request's object path is known before the call: listening first, no answer is lost,
     // however fast the portal is.
     const QString token = QStringLiteral("zvruler%1").arg(QRandomGenerator::global()->generate());
     QString sender = m_bus.baseService().mid(1);
     sender.replace(u'.', u'_');
-    listen(QStringLiteral("%1/request/%2/%3").arg(PortalPath, sender, token));
+    listen(request, QStringLiteral("%1/request/%2/%3").arg(PortalPath, sender, token));
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         PortalService, PortalPath, ScreenshotInterface, QStringLiteral("Screenshot"));
@@ -72,77 +128,135 @@ void PortalScreenshot::take(int timeoutMs)
     options.insert(QStringLiteral("handle_token"), token);
     options.insert(QStringLiteral("interactive"), false);
     call << QString() << options;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, timeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, &PortalScreenshot::called);
-    m_deadline.start(timeoutMs);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, m_timing.giveUpMs), request);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, request](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                const QDBusPendingReply<QDBusObjectPath> reply = *call;
+                if (reply.isError()) {
+                    const Failure failure = failureOf(reply.error());
+                    // A portal that did not reply in time may still answer: the request is given
+                    // up and then heard on, as when the answer is late.
+                    if (failure == Failure::NoAnswer)
+                        return;
+                    report(request, [this, failure] { Q_EMIT failed(failure, message(failure)); });
+                    end(request);
+                    return;
+                }
+                // A portal older than handle_token names its own request object; then listen
+                // there.
+                const QString path = reply.value().path();
+                if (!request->answered && path != request->response->path())
+                    listen(request, path);
+            });
 }
 
-void PortalScreenshot::listen(const QString &path)
+void PortalScreenshot::abandon()
 {
-    if (m_request)
-        m_request->deleteLater();
-    m_requestPath = path;
-    m_request = new PortalRequest(path, m_bus, this);
-    connect(m_request, &PortalRequest::Response, this, &PortalScreenshot::answered);
+    if (m_current)
+        m_current->asking.stop();
+    m_current = nullptr;
 }
 
-void PortalScreenshot::called(QDBusPendingCallWatcher *call)
+void PortalScreenshot::listen(Request *request, const QString &path)
 {
-    call->deleteLater();
-    if (m_done)
-        return;
-    const QDBusPendingReply<QDBusObjectPath> reply = *call;
-    if (reply.isError()) {
-        fail(failureOf(reply.error()));
-        return;
-    }
-    // A portal older than handle_token names its own request object; then listen there.
-    const QString path = reply.value().path();
-    if (path != m_requestPath)
-        listen(path);
+    if (request->response)
+        request->response->deleteLater();
+    if (request == m_current)
+        m_requestPath = path;
+    request->response = new PortalRequest(path, m_bus, request);
+    connect(request->response, &PortalRequest::Response, this,
+            [this, request](uint response, const QVariantMap &results) {
+                answered(request, response, results);
+            });
 }
 
-void PortalScreenshot::answered(uint response, const QVariantMap &results)
+void PortalScreenshot::answered(Request *request, uint response, const QVariantMap &results)
 {
-    if (m_done)
+    if (request->answered)
         return;
-    if (response == 1) {
-        fail(Failure::Cancelled);
-        return;
-    }
-    if (response != 0) {
-        fail(Failure::Refused);
-        return;
-    }
-    const QString file = QUrl(results.value(QStringLiteral("uri")).toString()).toLocalFile();
+    request->answered = true;
+    request->giveUp.stop();
+    const QByteArray file = fileOf(results);
     QImage picture;
+    if (response == 0 && !file.isEmpty() && request == m_current)
+        picture = zvfreeze::readMonitorPicture(file, request->desktop, request->monitor);
+    // The portal saved the picture for this request alone: whatever became of it, it is not
+    // left among the user's files.
     if (!file.isEmpty())
-        picture.load(file);
-    if (picture.isNull()) {
-        fail(Failure::BadPicture);
+        ::unlink(file.constData());
+    switch (response) {
+    case 0:
+        report(request, [this, &picture] {
+            if (picture.isNull())
+                Q_EMIT failed(Failure::BadPicture, message(Failure::BadPicture));
+            else
+                Q_EMIT taken(picture);
+        });
+        break;
+    case 1:
+        report(request, [this] { Q_EMIT failed(Failure::Cancelled, message(Failure::Cancelled)); });
+        break;
+    default:
+        refused(request);
         return;
     }
-    // The portal saved the picture for this request alone: it is not left among the user's
-    // files.
-    QFile::remove(file);
-    finish();
-    Q_EMIT taken(picture);
+    end(request);
 }
 
-void PortalScreenshot::fail(Failure failure)
+void PortalScreenshot::refused(Request *request)
 {
-    if (m_done)
+    if (request != m_current) {
+        end(request);
         return;
-    finish();
-    Q_EMIT failed(failure, message(failure));
+    }
+    // Refused at once each time, once the user said no: the desktop's kept answer says so.
+    QDBusMessage lookup = QDBusMessage::createMethodCall(StoreService, StorePath, StoreService,
+                                                         QStringLiteral("Lookup"));
+    lookup << QStringLiteral("screenshot") << QStringLiteral("screenshot");
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(lookup, StoreTimeoutMs), request);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, request](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                const QDBusMessage reply = call->reply();
+                QMap<QString, QStringList> permissions;
+                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                    reply.arguments().constFirst().value<QDBusArgument>() >> permissions;
+                // The programs that are not sandboxed have the empty application id.
+                const Failure failure =
+                    permissions.value(QString()) == QStringList{QStringLiteral("no")}
+                        ? Failure::RefusedForGood
+                        : Failure::Refused;
+                report(request, [this, failure] { Q_EMIT failed(failure, message(failure)); });
+                end(request);
+            });
 }
 
-void PortalScreenshot::finish()
+void PortalScreenshot::report(Request *request, const std::function<void()> &emitter)
 {
-    m_done = true;
-    m_deadline.stop();
-    if (m_request)
-        m_request->deleteLater();
+    if (request != m_current)
+        return;
+    // Cleared first: a receiver may take the next picture at once.
+    m_current = nullptr;
+    request->asking.stop();
+    emitter();
+}
+
+void PortalScreenshot::end(Request *request)
+{
+    if (m_current == request)
+        m_current = nullptr;
+    request->giveUp.stop();
+    request->linger.stop();
+    request->deleteLater();
+}
+
+QString PortalScreenshot::allowAgainCommand()
+{
+    return QStringLiteral("gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore "
+                          "--object-path /org/freedesktop/impl/portal/PermissionStore "
+                          "--method org.freedesktop.impl.portal.PermissionStore.SetPermission "
+                          "screenshot true screenshot '' \"['yes']\"");
 }
 
 QString PortalScreenshot::message(Failure failure)
@@ -157,10 +271,17 @@ QString PortalScreenshot::message(Failure failure)
         return cannot + QStringLiteral("Das Bildschirmfoto wurde abgebrochen");
     case Failure::Refused:
         return cannot + QStringLiteral("Das Desktop-Portal hat das Bildschirmfoto verweigert");
+    case Failure::RefusedForGood:
+        return cannot +
+               QStringLiteral("Der Desktop hat Bildschirmfotos verweigert. Er hat einmal "
+                              "gefragt und verweigert sie seitdem allen Programmen ohne Sandbox. "
+                              "Wieder erlauben lässt es sich mit diesem Befehl im Terminal:\n\n") +
+               allowAgainCommand() + QStringLiteral("\n\nDanach Strg+B noch einmal drücken");
     case Failure::NoAnswer:
         return cannot + QStringLiteral("Das Desktop-Portal hat nicht rechtzeitig geantwortet. "
-                                       "Hat es um Erlaubnis gefragt, dann nach der Antwort "
-                                       "Strg+B noch einmal drücken");
+                                       "Hat der Desktop um Erlaubnis gefragt, zählt eine so "
+                                       "späte Antwort nicht mehr: Strg+B noch einmal drücken "
+                                       "und die Frage gleich beantworten");
     case Failure::BadPicture:
         return cannot + QStringLiteral("Das Bild des Desktop-Portals lässt sich nicht lesen");
     }

@@ -7,13 +7,16 @@
 #include "platform/screen.h"
 #include "platform/session.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace {
 ScreenAccess::PictureTaker pictureThroughX()
 {
-    return [](const QRect &monitor, QObject *, const ScreenAccess::PictureDone &done) {
+    return [](const QRect &monitor, QObject *, const ScreenAccess::PictureDone &done,
+              const ScreenAccess::PictureWaiting &) {
         QString why;
         const QImage picture = zvfreeze::grabThroughX(monitor, &why);
         done(picture, why);
@@ -23,24 +26,39 @@ ScreenAccess::PictureTaker pictureThroughX()
 // Only the desktop portal sees other programs' windows on a Wayland desktop.
 ScreenAccess::PictureTaker pictureFromPortal()
 {
-    return [](const QRect &monitor, QObject *context, const ScreenAccess::PictureDone &done) {
-        auto *portal = new PortalScreenshot(QDBusConnection::sessionBus(), context);
-        QObject::connect(
-            portal, &PortalScreenshot::taken, context,
-            [portal, monitor, done](const QImage &desktopPicture) {
-                portal->deleteLater();
-                const QImage picture =
-                    zvfreeze::monitorPicture(desktopPicture, zvscreen::virtualDesktop(), monitor);
-                done(picture, picture.isNull()
-                                  ? PortalScreenshot::message(PortalScreenshot::Failure::BadPicture)
-                                  : QString());
-            });
-        QObject::connect(portal, &PortalScreenshot::failed, context,
-                         [portal, done](PortalScreenshot::Failure, const QString &message) {
-                             portal->deleteLater();
+    struct Client
+    {
+        // One for the program's run, made when first used: it still hears a request it stopped
+        // waiting for, to remove that answer's file.
+        QPointer<PortalScreenshot> portal;
+        // Whom the answers of the latest request go to.
+        QPointer<QObject> receiver;
+    };
+    auto client = std::make_shared<Client>();
+    return [client](const QRect &monitor, QObject *context, const ScreenAccess::PictureDone &done,
+                    const ScreenAccess::PictureWaiting &waiting) {
+        if (!client->portal)
+            client->portal =
+                new PortalScreenshot(QDBusConnection::sessionBus(), QCoreApplication::instance());
+        PortalScreenshot *portal = client->portal;
+        delete client->receiver;
+        auto *receiver = new QObject(context);
+        client->receiver = receiver;
+        QObject::connect(portal, &PortalScreenshot::waiting, receiver, [waiting] {
+            if (waiting)
+                waiting();
+        });
+        QObject::connect(portal, &PortalScreenshot::taken, receiver,
+                         [receiver, done](const QImage &picture) {
+                             receiver->deleteLater();
+                             done(picture, QString());
+                         });
+        QObject::connect(portal, &PortalScreenshot::failed, receiver,
+                         [receiver, done](PortalScreenshot::Failure, const QString &message) {
+                             receiver->deleteLater();
                              done(QImage(), message);
                          });
-        portal->take();
+        portal->take(zvscreen::virtualDesktop(), monitor);
     };
 }
 } // namespace

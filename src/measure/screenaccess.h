@@ -24,10 +24,12 @@ struct ScreenAccess
     bool pointerOnlyOnPicture = false;
 
     // Takes the picture of one monitor (device pixels of the desktop) and hands it, or why there
-    // is none, to `done`: at once or later, and not at all once `context` is gone.
+    // is none, to `done`: at once or later, and not at all once `context` is gone. Where the
+    // answer is slow because the desktop may be asking the user, `waiting` is told before it.
     using PictureDone = std::function<void(const QImage &picture, const QString &error)>;
-    using PictureTaker =
-        std::function<void(const QRect &monitor, QObject *context, PictureDone done)>;
+    using PictureWaiting = std::function<void()>;
+    using PictureTaker = std::function<void(const QRect &monitor, QObject *context,
+                                            PictureDone done, PictureWaiting waiting)>;
     PictureTaker takePicture;
 
     // The screen as this session shows it: through X, or on a Wayland desktop the live screen not

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/x11pixelsource.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -8,6 +9,11 @@
 #include <xcb/xcb.h>
 
 namespace {
+// A reply holds its area whole: a large area is read in bands, so that reading a whole monitor
+// does not hold its picture twice.
+constexpr qsizetype BandBytes = qsizetype(4) << 20;
+constexpr qsizetype InFlightBytes = qsizetype(16) << 20;
+
 // The screen of the display name, ":0.1" -> 1.
 int screenNumber()
 {
@@ -68,44 +74,65 @@ QImage X11PixelSource::grab(const QRect &area)
 
 std::vector<QImage> X11PixelSource::grab(std::span<const QRect> areas)
 {
-    // Every request goes out before the first answer is awaited: one round trip for all.
+    struct Band
+    {
+        std::size_t image;
+        QRect read;
+        xcb_get_image_cookie_t cookie;
+    };
+    const auto bytesOf = [](const QRect &r) { return qsizetype(r.width()) * r.height() * 4; };
     std::vector<QImage> images;
-    std::vector<std::optional<xcb_get_image_cookie_t>> cookies;
+    std::vector<Band> bands;
     for (const QRect &area : areas) {
         QImage out(area.size(), QImage::Format_ARGB32);
         if (!out.isNull())
             out.fill(Qt::transparent);
         const QRect read = area.intersected(m_rootRect);
-        if (out.isNull() || read.isEmpty()) {
-            cookies.emplace_back();
-        } else {
-            cookies.emplace_back(xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
-                                               qint16(read.x()), qint16(read.y()),
-                                               quint16(read.width()), quint16(read.height()), ~0u));
+        if (!out.isNull() && !read.isEmpty()) {
+            const int rows = int(std::max<qsizetype>(1, BandBytes / (qsizetype(read.width()) * 4)));
+            for (int y = read.top(); y <= read.bottom(); y += rows) {
+                bands.push_back(
+                    {images.size(),
+                     QRect(read.left(), y, read.width(), std::min(rows, read.bottom() + 1 - y)),
+                     {}});
+            }
         }
         images.push_back(std::move(out));
     }
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-        if (!cookies[i])
-            continue;
+    // Requests go out before the first answer is awaited, as many as InFlightBytes allows: the
+    // small areas of a scan take one round trip, and a whole monitor costs little beyond its
+    // picture.
+    std::size_t sent = 0;
+    qsizetype inFlight = 0;
+    for (std::size_t next = 0; next < bands.size(); ++next) {
+        while (sent < bands.size() &&
+               (sent == next || inFlight + bytesOf(bands[sent].read) <= InFlightBytes)) {
+            const QRect &r = bands[sent].read;
+            bands[sent].cookie =
+                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(r.x()),
+                              qint16(r.y()), quint16(r.width()), quint16(r.height()), ~0u);
+            inFlight += bytesOf(r);
+            ++sent;
+        }
+        const Band &band = bands[next];
+        inFlight -= bytesOf(band.read);
         xcb_generic_error_t *error = nullptr;
-        xcb_get_image_reply_t *reply = xcb_get_image_reply(m_connection, *cookies[i], &error);
+        xcb_get_image_reply_t *reply = xcb_get_image_reply(m_connection, band.cookie, &error);
         std::free(error);
+        QImage &image = images[band.image];
         if (!reply) {
-            images[i] = QImage();
+            image = QImage();
             continue;
         }
-        const QRect &area = areas[i];
-        const QRect read = area.intersected(m_rootRect);
+        const QPoint at = band.read.topLeft() - areas[band.image].topLeft();
         const auto *data = xcb_get_image_data(reply);
-        const int stride = xcb_get_image_data_length(reply) / read.height();
-        if (stride >= 4 * read.width()) {
-            for (int y = 0; y < read.height(); ++y) {
+        const int stride = xcb_get_image_data_length(reply) / band.read.height();
+        if (!image.isNull() && stride >= 4 * band.read.width()) {
+            for (int y = 0; y < band.read.height(); ++y) {
                 const auto *from =
                     reinterpret_cast<const quint32 *>(data + std::size_t(y) * stride);
-                auto *to = reinterpret_cast<QRgb *>(images[i].scanLine(read.y() - area.y() + y)) +
-                           (read.x() - area.x());
-                for (int x = 0; x < read.width(); ++x)
+                auto *to = reinterpret_cast<QRgb *>(image.scanLine(at.y() + y)) + at.x();
+                for (int x = 0; x < band.read.width(); ++x)
                     to[x] = from[x] | 0xFF000000u;
             }
         }

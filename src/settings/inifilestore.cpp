@@ -3,6 +3,7 @@
 
 #include "platform/errors.h"
 #include "platform/nativepath.h"
+#include "platform/regularfile.h"
 #include "settings/posixfile.h"
 
 #include <QFile>
@@ -31,37 +32,25 @@ constexpr quint32 MaxBackOffMicroseconds = 20000;
 IniFileStore::Source readSettingsFile(const QByteArray &path, QByteArray *out)
 {
     using Source = IniFileStore::Source;
-    // Looked at before opening: a FIFO would block the open, a device may act on it.
-    struct stat st = {};
-    if (::stat(path.constData(), &st) != 0) {
-        const int err = errno;
-        struct stat lst = {};
-        if (err == ENOENT)
-            // A link that leads nowhere is not a missing file: it is not ours to replace.
-            return ::lstat(path.constData(), &lst) == 0 ? Source::NotRegular : Source::Missing;
-        if (err == ENOTDIR)
-            return Source::Missing; // below a file: nothing there, and no write will go
-        if (err == ELOOP)
-            return Source::NotRegular;
-        return Source::Unreadable;
-    }
-    if (!S_ISREG(st.st_mode))
+    const zvfile::Opened file = zvfile::openRegularFile(path);
+    switch (file.look) {
+    case zvfile::Look::Missing:
+        return Source::Missing;
+    case zvfile::Look::NotRegular:
         return Source::NotRegular;
-    const int fd = openFile(path, O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
+    case zvfile::Look::Unreadable:
         return Source::Unreadable;
-    // It may have been swapped between the look and the open.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Source::NotRegular;
+    case zvfile::Look::Regular:
+        break;
     }
-    if (st.st_size > IniFileStore::MaxFileSize) {
+    const int fd = file.fd;
+    if (file.size > IniFileStore::MaxFileSize) {
         ::close(fd);
         return Source::TooLarge;
     }
     QByteArray bytes;
     // One byte more than allowed tells a file that grew since fstat.
-    bytes.resize(qsizetype(st.st_size) + 1);
+    bytes.resize(qsizetype(file.size) + 1);
     qsizetype got = 0;
     bool ok = true;
     while (got < bytes.size()) {

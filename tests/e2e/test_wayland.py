@@ -14,16 +14,14 @@ import tempfile
 import time
 import unittest
 
-from harness import E2EError, Ruler, _run, wait_until
+from harness import E2EError, _run, wait_until
+from wayland import FROZEN, POINTER, SCENE, Pointer, WaylandRuler, WaylandSteps
 
-SCENE = os.environ.get("ZV_SCENE", "")
 PORTAL = os.environ.get("ZV_FAKE_PORTAL", "")
-POINTER = os.environ.get("ZV_POINTER", "")
 WIDTH, HEIGHT = 1920, 1080
 # The native window: the whole monitor, a blue rectangle 137 pixels wide at x = 200.
 SCENE_ARGS = ["0", "0", str(WIDTH), str(HEIGHT), "f0f0f0", "rect,200,400,137,100,3060c0"]
 RULER = "[Lineal]\nNormalPos=100,300,1700,327\n[Messlinie]\nAktiv=True\n"
-FROZEN = "^Bildschirm eingefroren$"
 
 
 class Mutter:
@@ -86,37 +84,9 @@ class Mutter:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-class WaylandRuler(Ruler):
-    # XWayland cannot read the screen (the root window's pixels are not there to read): a
-    # window counts as shown once it is mapped.
-    def wait_painted(self, area, timeout=5.0, required=True):
-        pass
-
-
-class Pointer:
-    """The compositor's own pointer and keyboard, through its remote-desktop interface."""
-
-    def __init__(self, mutter):
-        self.proc = mutter.start([POINTER], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                 text=True)
-        line = self.proc.stdout.readline().strip()
-        if line != "ready":
-            raise E2EError(f"remote desktop: {line}")
-
-    def command(self, text):
-        self.proc.stdin.write(text + "\n")
-        self.proc.stdin.flush()
-        answer = self.proc.stdout.readline().strip()
-        if answer != "ok":
-            raise E2EError(f"remote desktop: {text}: {answer}")
-
-    def move(self, x, y):
-        self.command(f"move {x} {y}")
-
-
 @unittest.skipUnless(shutil.which("mutter") and shutil.which("Xwayland") and SCENE and PORTAL
                      and POINTER, "needs mutter, XWayland and the test programs")
-class WaylandTest(unittest.TestCase):
+class WaylandTest(WaylandSteps, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.mutter = Mutter()
@@ -152,25 +122,6 @@ class WaylandTest(unittest.TestCase):
             ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
              "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"], self.mutter.env),
             what="portal")
-
-    def copied(self, ruler, x, y):
-        """Moves the compositor's pointer, waits for the read-out to settle, copies it."""
-        self.pointer.move(x, y)
-        return ruler.copied_reading(SCENE, dict(ruler.env, QT_QPA_PLATFORM="xcb"),
-                                    what=f"reading at ({x}, {y})")
-
-    def x_sees_pointer_over_ruler(self, ruler):
-        """Whether X has the pointer over the ruler (in a frame of the compositor's or not)."""
-        out = _run(["xdotool", "getmouselocation"], ruler.env)
-        top = re.search(r"window:(\d+)", out).group(1)
-        return ruler.holds(top)
-
-    def freeze(self, ruler):
-        ruler.key("ctrl+b")
-        frozen = wait_until(lambda: ruler.find_windows(FROZEN), what="frozen picture")[0]
-        # Shown again after stay-on-top changed, Qt gives the ruler a new X window.
-        ruler.wid = wait_until(lambda: ruler.find_windows("^Zelv-Lineal$"), what="ruler")[0]
-        return frozen
 
     def test_live_read_out_stops_where_x_last_saw_the_pointer(self):
         ruler = self.start_ruler()

@@ -16,6 +16,9 @@
 
 namespace {
 const QString Service = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+// Narrower than any monitor; enough of them to cross a desktop 9000 pixels wide.
+constexpr int HomeStep = 1000;
+constexpr int HomeSteps = 9;
 
 bool ok(const QDBusMessage &reply)
 {
@@ -50,9 +53,16 @@ int main(int argc, char **argv)
         const QStringList words = QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts);
         bool done = true;
         if (words.value(0) == QLatin1String("move") && words.size() == 3) {
-            // Relative motion is all there is without a screen cast: first into the top-left
-            // corner, where the monitor stops it, then from there.
-            done = ok(session.call(QStringLiteral("NotifyPointerMotionRelative"), -100000.0,
+            // Relative motion is all there is without a screen cast. A motion that would leave
+            // the desktop stops at the edge of the monitor it started on, so the pointer goes
+            // home in steps narrower than a monitor: left onto the leftmost monitor, then into
+            // its top-left corner. From there a motion reaches the point it ends on, on another
+            // monitor too (measured under gnome-shell 43: not the top rows of the right one).
+            for (int i = 0; i < HomeSteps && done; ++i)
+                done = ok(session.call(QStringLiteral("NotifyPointerMotionRelative"),
+                                       -double(HomeStep), 0.0));
+            done = done &&
+                   ok(session.call(QStringLiteral("NotifyPointerMotionRelative"), -100000.0,
                                    -100000.0)) &&
                    ok(session.call(QStringLiteral("NotifyPointerMotionRelative"),
                                    words[1].toDouble(), words[2].toDouble()));

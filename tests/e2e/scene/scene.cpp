@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -129,10 +130,16 @@ int main(int argc, char **argv)
     if (!writeTo.isEmpty())
         return image.save(writeTo) ? 0 : 1;
     Scene scene(image);
-    scene.setGeometry(args[0].toInt(), args[1].toInt(), image.width(), image.height());
-    if (fullScreen)
+    const QPoint place(args[0].toInt(), args[1].toInt());
+    scene.setGeometry(QRect(place, image.size()));
+    if (fullScreen) {
+        // Where the display server places windows itself, full screen on the monitor at that
+        // place.
+        if (QScreen *screen = QGuiApplication::screenAt(place))
+            scene.setScreen(screen);
         scene.showFullScreen();
-    else
+    } else {
         scene.show();
+    }
     return app.exec();
 }
