@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/edges.h"
+#include "measure/edgescan.h"
 #include "measure/measurement.h"
 #include "measure/measurementtext.h"
 #include "measure/measuringset.h"
 #include "support/measurescenes.h"
 #include "testsupport.h"
+
+#include <QPainter>
 
 using namespace zvmeasure;
 
@@ -17,8 +20,11 @@ class TestMeasurement : public QObject
 private Q_SLOTS:
     void beams_data();
     void beams();
+    void scannerFindsWhatTheRuleFinds_data();
+    void scannerFindsWhatTheRuleFinds();
     void fitBox_data();
     void fitBox();
+    void halfPixelEdgesReadAlikeEverywhere();
     void snap_data();
     void snap();
     void segmentBothWays_data();
@@ -72,6 +78,76 @@ void TestMeasurement::beams()
              qPrintable(
                  QStringLiteral("found %1, expected %2").arg(describe(m.box), describe(expected))));
     QCOMPARE(m.pointer, pointer);
+}
+
+void TestMeasurement::scannerFindsWhatTheRuleFinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("tolerance");
+    for (const char *kind :
+         {"one colour", "grain within the tolerance", "grain beyond it", "gradients and steps",
+          "sparse spikes", "anti-aliased blocks", "anything"}) {
+        for (const int tolerance :
+             {zvedges::MinTolerance, zvedges::DefaultTolerance, 40, zvedges::MaxTolerance}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, tolerance %2").arg(kind).arg(tolerance)))
+                << QString::fromLatin1(kind) << tolerance;
+        }
+    }
+}
+
+// The scanner skips what it proves holds no edge: on every line it must find what the rule
+// finds walking the whole line from either end.
+void TestMeasurement::scannerFindsWhatTheRuleFinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, tolerance);
+    unsigned state = 7;
+    const auto random = [&state](int n) {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 16) % unsigned(n));
+    };
+    const auto grey = [](int v) { return qRgb(v, std::clamp(v + 3, 0, 255), v); };
+    zvedges::EdgeScanner scanner;
+    int edgesSeen = 0;
+    for (const int length : {1, 2, 3, 4, 5, 7, 13, 64, 257}) {
+        for (int round = 0; round < 40; ++round) {
+            std::vector<QRgb> line(static_cast<std::size_t>(length));
+            int v = 128;
+            for (int i = 0; i < length; ++i) {
+                if (kind == u"grain within the tolerance")
+                    v = 120 + random(tolerance + 1);
+                else if (kind == u"grain beyond it")
+                    v = 100 + random(2 * tolerance + 3);
+                else if (kind == u"gradients and steps")
+                    v = random(12) == 0 ? random(256) : std::clamp(v + random(3) - 1, 0, 255);
+                else if (kind == u"sparse spikes")
+                    v = random(30) == 0 ? random(256) : 200;
+                else if (kind == u"anti-aliased blocks")
+                    v = (i / 9) % 2 ? 30 : i % 9 == 0 ? 30 + random(200) : 230;
+                else if (kind == u"anything")
+                    v = random(256);
+                line[std::size_t(i)] =
+                    kind == u"anything" ? qRgb(v, random(256), random(256)) : grey(v);
+            }
+            // Lines that start at an odd place too: halves round by the place on the screen.
+            for (const int origin : {0, 1}) {
+                const zvedges::Edges forward = zvedges::findEdges(line, 0, tolerance, origin);
+                const zvedges::Edges backward =
+                    zvedges::findEdges(line, length - 1, tolerance, origin);
+                const std::optional<int> expectedStart =
+                    forward.after.edge ? std::optional<int>(forward.after.boundary) : std::nullopt;
+                const std::optional<int> expectedEnd =
+                    backward.before.edge ? std::optional<int>(backward.before.boundary)
+                                         : std::nullopt;
+                QCOMPARE(scanner.fromStart(line, tolerance, origin), expectedStart);
+                QCOMPARE(scanner.fromEnd(line, tolerance, origin), expectedEnd);
+                edgesSeen += expectedStart.has_value();
+            }
+        }
+    }
+    // The lines must hold edges somewhere, or the comparison proves little.
+    if (kind != u"one colour" && kind != u"grain within the tolerance")
+        QVERIFY2(edgesSeen > 0, "no line held an edge");
 }
 
 void TestMeasurement::fitBox_data()
@@ -130,6 +206,35 @@ void TestMeasurement::fitBox()
     QVERIFY2(fitted.contains(inner) && outer.contains(fitted),
              qPrintable(QStringLiteral("fitted %1, expected between %2 and %3")
                             .arg(describe(fitted), describe(inner), describe(outer))));
+}
+
+// A shape whose sides fall halfway into pixels: each such edge lies halfway between two
+// boundaries, and goes to the even one. The beams, a box drawn from an odd or an even column
+// and a segment's snapped ends all put it there.
+void TestMeasurement::halfPixelEdgesReadAlikeEverywhere()
+{
+    // Ground 250, ink 50, the pixels along the sides half way: 150.
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(qRgb(250, 250, 250));
+    {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(QPoint(100, 50), QPoint(237, 121)), QColor(150, 150, 150));
+        painter.fillRect(QRect(QPoint(101, 51), QPoint(236, 120)), QColor(50, 50, 50));
+    }
+    // The corners a quarter: the rows and columns through them hold the same half-way edges.
+    for (const QPoint corner :
+         {QPoint(100, 50), QPoint(237, 50), QPoint(100, 121), QPoint(237, 121)})
+        picture.setPixel(corner, qRgb(200, 200, 200));
+    PictureLines lines(picture);
+    const QRect shape = beamsAt(lines, QPoint(150, 80), zvedges::DefaultTolerance).box;
+    QCOMPARE(shape, QRect(QPoint(100, 50), QPoint(237, 121)));
+    for (const QPoint corner : {QPoint(60, 30), QPoint(61, 31), QPoint(61, 30), QPoint(59, 29)}) {
+        const QRect drawn(corner, QPoint(271, 171));
+        QCOMPARE(zvmeasure::fitBox(lines, drawn, zvedges::DefaultTolerance), shape);
+    }
+    QCOMPARE(snapEnd(lines, QPoint(98, 48), zvedges::DefaultTolerance), shape.topLeft());
+    QCOMPARE(snapEnd(lines, QPoint(239, 123), zvedges::DefaultTolerance),
+             shape.bottomRight() + QPoint(1, 1));
 }
 
 void TestMeasurement::snap_data()

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
 #include <optional>
 
@@ -90,99 +89,6 @@ Measurement beamsAt(PictureLines &lines, QPoint pixel, int tolerance)
 }
 
 namespace {
-// One axis of a box seen along its lines: rows for the left and right sides, columns for the
-// top and bottom. `first`/`last` are the box's pixels along the lines, `lineFirst`/`lineLast`
-// the lines it spans.
-struct Axis
-{
-    std::function<std::span<const QRgb>(int line, int first, int last)> pixels;
-    int lineFirst, lineLast;
-    int first, last;
-};
-
-bool holdsEdge(std::span<const QRgb> line, int tolerance)
-{
-    return zvedges::findEdges(line, 0, tolerance).after.edge;
-}
-
-// The boundaries before the first and after the last pixel of what the box holds along this
-// axis; none where the box holds no edge, and a side that lies across a shape stays.
-std::optional<std::pair<int, int>> fitAxis(const Axis &a, int tolerance,
-                                           std::span<const QRgb> sideBefore,
-                                           std::span<const QRgb> sideAfter)
-{
-    const bool keepBefore = holdsEdge(sideBefore, tolerance);
-    const bool keepAfter = holdsEdge(sideAfter, tolerance);
-    int before = a.last + 1; // the outermost edge found so far from each side
-    int after = a.first;
-    for (int line = a.lineFirst; line <= a.lineLast; ++line) {
-        // Only an edge further out than the one found counts: the walk stops where the rule
-        // has seen enough to know.
-        if (!keepBefore) {
-            const int last = std::min(a.last, before + RuleLook);
-            const zvedges::Edges e =
-                zvedges::findEdges(a.pixels(line, a.first, last), 0, tolerance);
-            if (e.after.edge)
-                before = std::min(before, a.first + e.after.boundary);
-        }
-        if (!keepAfter) {
-            const int first = std::max(a.first, after - RuleLook);
-            const std::span<const QRgb> pixels = a.pixels(line, first, a.last);
-            const zvedges::Edges e = zvedges::findEdges(pixels, int(pixels.size()) - 1, tolerance);
-            if (e.before.edge)
-                after = std::max(after, first + e.before.boundary);
-        }
-    }
-    const bool foundBefore = !keepBefore && before <= a.last;
-    const bool foundAfter = !keepAfter && after > a.first;
-    if (!foundBefore && !foundAfter)
-        return std::nullopt;
-    // A side that found no edge stays.
-    if (!foundBefore)
-        before = a.first;
-    if (!foundAfter)
-        after = a.last + 1;
-    // One edge seen from both sides, a shape running out of the box: nothing to fit to.
-    if (before >= after)
-        return std::nullopt;
-    return std::make_pair(before, after);
-}
-} // namespace
-
-QRect fitBox(PictureLines &lines, const QRect &drawn, int tolerance)
-{
-    const QRect box = drawn.normalized() & lines.rect();
-    if (box.isEmpty())
-        return drawn.normalized();
-    const Axis rows{[&lines](int y, int first, int last) { return lines.row(y, first, last); },
-                    box.top(), box.bottom(), box.left(), box.right()};
-    // A column is gathered into the lines' one buffer: each is used before the next is read.
-    std::vector<QRgb> leftSide, rightSide;
-    {
-        const auto l = lines.column(box.left(), box.top(), box.bottom());
-        leftSide.assign(l.begin(), l.end());
-        const auto r = lines.column(box.right(), box.top(), box.bottom());
-        rightSide.assign(r.begin(), r.end());
-    }
-    const auto across = fitAxis(rows, tolerance, leftSide, rightSide);
-    const Axis columns{
-        [&lines](int x, int first, int last) { return lines.column(x, first, last); }, box.left(),
-        box.right(), box.top(), box.bottom()};
-    const auto down = fitAxis(columns, tolerance, lines.row(box.top(), box.left(), box.right()),
-                              lines.row(box.bottom(), box.left(), box.right()));
-    QRect fitted = box;
-    if (across) {
-        fitted.setLeft(across->first);
-        fitted.setRight(across->second - 1);
-    }
-    if (down) {
-        fitted.setTop(down->first);
-        fitted.setBottom(down->second - 1);
-    }
-    return fitted;
-}
-
-namespace {
 // The boundary nearest the middle of pixel `at` within `reach`, found on the lines within
 // `reach` of `line`, nearer lines first; the distance counts in half pixels.
 template <typename Pixels>
@@ -197,7 +103,8 @@ std::optional<int> nearestEdge(Pixels pixels, int line, int lineCount, int at, i
         const int l = line + (step % 2 ? (step + 1) / 2 : -step / 2);
         if (l < 0 || l >= lineCount)
             continue;
-        const zvedges::Edges e = zvedges::findEdges(pixels(l, first, last), at - first, tolerance);
+        const zvedges::Edges e =
+            zvedges::findEdges(pixels(l, first, last), at - first, tolerance, first);
         for (const zvedges::Side &side : {e.before, e.after}) {
             if (!side.edge)
                 continue;
