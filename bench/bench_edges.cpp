@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The edge rule on one line across a 3840-pixel monitor, from its middle.
 #include "measure/edges.h"
+#include "settings/settingsschema.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -39,7 +40,8 @@ void run(benchmark::State &state, const char *kind)
 {
     const std::vector<QRgb> row = line(kind);
     for (auto _ : state) {
-        const zvedges::Edges e = zvedges::findEdges(row, Length / 2, zvedges::DefaultTolerance);
+        const zvedges::Edges e =
+            zvedges::findEdges(row, Length / 2, zvsettings::ToleranceRange.fallback);
         benchmark::DoNotOptimize(e);
     }
     state.SetItemsProcessed(state.iterations() * Length);

@@ -3,6 +3,7 @@
 #include "measure/loupe.h"
 #include "measure/pixelsource.h"
 #include "measure/scanline.h"
+#include "settings/settingsschema.h"
 #include "testsupport.h"
 
 #include <cmath>
@@ -287,7 +288,7 @@ void TestEdges::scenes()
 {
     QFETCH(int, scene);
     const Scene s = allScenes()[std::size_t(scene)];
-    const Edges found = findEdges(s.row, s.pointer, DefaultTolerance);
+    const Edges found = findEdges(s.row, s.pointer, zvsettings::ToleranceRange.fallback);
     QVERIFY2(
         found == s.expected,
         qPrintable(
@@ -356,7 +357,7 @@ void TestEdges::scenesThroughTheScanLine()
     std::vector<QRgb> row(static_cast<std::size_t>(Length));
     for (int i = 0; i < Length; ++i)
         row[std::size_t(i)] = horizontal ? pixels.pixel(i, 0) : pixels.pixel(0, i);
-    const Edges found = findEdges(row, line->at - line->first, DefaultTolerance);
+    const Edges found = findEdges(row, line->at - line->first, zvsettings::ToleranceRange.fallback);
     QVERIFY2(
         found == s.expected,
         qPrintable(
@@ -523,7 +524,8 @@ void TestEdges::loupeAlwaysOnMonitorClearOfPointerAndLine()
     const QRect ruler(1000, 300, 422, 27);
     int checked = 0;
     for (const QRect &monitor : monitors) {
-        for (int factor = zvloupe::MinFactor; factor <= zvloupe::MaxFactor; factor *= 2) {
+        for (int factor = zvsettings::LoupeFactorRange.min;
+             factor <= zvsettings::LoupeFactorRange.max; factor *= 2) {
             for (const bool horizontal : {true, false}) {
                 for (int x = monitor.left(); x <= monitor.right(); x += 37) {
                     for (int y = monitor.top(); y <= monitor.bottom(); y += 29) {
@@ -558,7 +560,8 @@ void TestEdges::loupeAlwaysOnMonitorClearOfPointerAndLine()
 
 void TestEdges::loupeSourceCentredOnItsPixel()
 {
-    for (int factor = zvloupe::MinFactor; factor <= zvloupe::MaxFactor; ++factor) {
+    for (int factor = zvsettings::LoupeFactorRange.min; factor <= zvsettings::LoupeFactorRange.max;
+         ++factor) {
         const QRect area = zvloupe::sourceArea(QPoint(50, 60), factor, zvloupe::ViewSize);
         QCOMPARE(area.center(), QPoint(50, 60));
         QVERIFY(area.width() % 2 == 1);

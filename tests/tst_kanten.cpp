@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
+#include "app/pixeltools.h"
 #include "fasttempdir.h"
 #include "formlookup.h"
 #include "measure/edgefinder.h"
 #include "measure/loupewindow.h"
 #include "measure/messlinie.h"
 #include "platform/actions.h"
+#include "settings/settingsschema.h"
 #include "testsupport.h"
 
 #include <QClipboard>
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void shiftClickSetsMarkerOnNearestEdge();
     void readsOnlyTheLineAndNothingWhileResting();
     void ownWindowsAreNoContent();
+    void whereTheLoupeWasStopsNoLine();
     void wheelSetsTolerance();
     void loupeShowsPixelsAroundPointer();
     void readoutOffTurnsBothOff();
@@ -82,13 +85,14 @@ void TestKanten::initTestCase()
 
 void TestKanten::init()
 {
-    m_form = new TFormLineal(96);
-    m_form->messlinie()->setPointerSource([this] { return m_pointer; });
-    m_form->setPixelSourceFactory([this] {
+    ScreenAccess screen;
+    screen.livePixels = [this] {
         auto s = std::make_unique<ImagePixelSource>(scene());
         m_source = s.get();
         return std::unique_ptr<PixelSource>(std::move(s));
-    });
+    };
+    m_form = new TFormLineal(96, nullptr, QString(), screen);
+    m_form->messlinie()->setPointerSource([this] { return m_pointer; });
 }
 
 void TestKanten::cleanup()
@@ -116,14 +120,17 @@ void TestKanten::point(QPoint global)
 void TestKanten::offCreatesNothing()
 {
     showAt(QPoint(100, 100));
-    QVERIFY(!m_form->kanten());
+    const TKanten &kanten = *m_form->pixelTools().kanten();
+    const auto nothingMade = [&] {
+        return !kanten.edgesOn() && !kanten.loupeOn() && !kanten.loupe() && !m_source;
+    };
+    QVERIFY(nothingMade());
     QVERIFY(!zvtest::item(*m_form, "Kanten")->checked());
     QVERIFY(!zvtest::item(*m_form, "Lupe")->checked());
-    QVERIFY(!m_source);
     // Only the read-out: no pixels read.
     m_form->MesslinieClick();
     point(QPoint(500, 330));
-    QVERIFY(!m_form->kanten());
+    QVERIFY(nothingMade());
     QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("400 pix"));
 }
 
@@ -145,9 +152,11 @@ void TestKanten::unreadableScreenDisablesBoth()
     QFETCH(QByteArray, variable);
     QFETCH(QByteArray, value);
     QFETCH(QString, reason);
+    // The session is looked at once, when the screen access is made.
     qputenv(variable.constData(), value);
-    TFormLineal form(96);
+    const ScreenAccess screen = ScreenAccess::forThisSession();
     qunsetenv(variable.constData());
+    TFormLineal form(96, nullptr, QString(), screen);
     form.show();
     for (const char *name : {"Kanten", "Lupe"}) {
         QAction *entry = zvtest::item(form, name)->menuAction();
@@ -159,7 +168,7 @@ void TestKanten::unreadableScreenDisablesBoth()
     form.KantenClick();
     form.LupeClick();
     QVERIFY(!zvtest::item(form, "Kanten")->checked());
-    QVERIFY(!form.kanten());
+    QVERIFY(!form.pixelTools().kanten()->edgesOn());
     QVERIFY(!form.messlinie()->active());
 }
 
@@ -293,21 +302,40 @@ void TestKanten::ownWindowsAreNoContent()
     m_form->ruler()->setColor(0x00F0F0F0);
     m_form->KantenClick();
     point(QPoint(50, 110));
-    QCOMPARE(m_form->kanten()->line()->rect(), QRect(0, 110, 100, 1));
+    QCOMPARE(m_form->pixelTools().kanten()->line()->rect(), QRect(0, 110, 100, 1));
     QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("100 pix"));
     // The loupe beside the pointer: never on the line, never content in itself.
     m_form->LupeClick();
     point(QPoint(500, 330));
-    const QRect loupe = m_form->kanten()->loupe()->geometry();
+    const QRect loupe = m_form->pixelTools().kanten()->loupe()->geometry();
     QVERIFY(!loupe.contains(m_pointer));
     QVERIFY(loupe.top() > 330 || loupe.bottom() < 330);
     QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
     // Near the ruler the loupe shows the ruler's pixels as hidden.
     point(QPoint(300, 130));
-    const LoupeView &view = m_form->kanten()->loupe()->view();
+    const LoupeView &view = m_form->pixelTools().kanten()->loupe()->view();
     const QPoint rulerPixel = QPoint(300, 126) - QPoint(300 - 9, 130 - 9);
     QVERIFY(std::any_of(view.hidden.begin(), view.hidden.end(),
                         [&](const QRect &r) { return r.contains(rulerPixel); }));
+}
+
+void TestKanten::whereTheLoupeWasStopsNoLine()
+{
+    // Straight down onto the shape from above it: the loupe stood below the pointer, across the
+    // row the shape is measured on. Its old place is no edge, then or later.
+    showAt(QPoint(100, 100));
+    m_form->KantenClick();
+    m_form->LupeClick();
+    point(QPoint(500, 240));
+    const QRect before = m_form->pixelTools().kanten()->loupe()->geometry();
+    QVERIFY2(before.top() <= 330 && before.bottom() >= 330, "the loupe lay across the row");
+    point(QPoint(500, 330));
+    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
+    QTest::qWait(3 * TMesslinie::MovingInterval);
+    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("137 pix"));
 }
 
 void TestKanten::wheelSetsTolerance()
@@ -323,28 +351,30 @@ void TestKanten::wheelSetsTolerance()
     };
     // Down one notch: 10, and the faint shape (8 from its ground) is still the same colour.
     wheel(-120, {});
-    QCOMPARE(m_form->kanten()->tolerance(), zvedges::DefaultTolerance - zvedges::ToleranceStep);
+    QCOMPARE(m_form->pixelTools().kanten()->tolerance(),
+             zvsettings::ToleranceRange.fallback - PixelTools::ToleranceStep);
     QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("800 pix"));
     wheel(-120, {});
-    QCOMPARE(m_form->kanten()->tolerance(), 8);
+    QCOMPARE(m_form->pixelTools().kanten()->tolerance(), 8);
     QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("800 pix"));
     // Half notches add up.
     wheel(-60, {});
-    QCOMPARE(m_form->kanten()->tolerance(), 8);
+    QCOMPARE(m_form->pixelTools().kanten()->tolerance(), 8);
     wheel(-60, {});
-    QCOMPARE(m_form->kanten()->tolerance(), 6);
+    QCOMPARE(m_form->pixelTools().kanten()->tolerance(), 6);
     QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("200 pix"));
     // Never below the least.
     for (int i = 0; i < 20; ++i)
         wheel(-120, {});
-    QCOMPARE(m_form->kanten()->tolerance(), zvedges::MinTolerance);
+    QCOMPARE(m_form->pixelTools().kanten()->tolerance(), zvsettings::ToleranceRange.min);
     // With Ctrl the loupe's factor, and only while the loupe is on.
     wheel(120, Qt::ControlModifier);
-    QCOMPARE(m_form->kanten()->loupeFactor(), zvloupe::DefaultFactor);
+    QCOMPARE(m_form->pixelTools().kanten()->loupeFactor(), zvsettings::LoupeFactorRange.fallback);
     m_form->LupeClick();
     wheel(120, Qt::ControlModifier);
-    QCOMPARE(m_form->kanten()->loupeFactor(), zvloupe::DefaultFactor + 1);
-    QCOMPARE(m_form->kanten()->tolerance(), zvedges::MinTolerance);
+    QCOMPARE(m_form->pixelTools().kanten()->loupeFactor(),
+             zvsettings::LoupeFactorRange.fallback + 1);
+    QCOMPARE(m_form->pixelTools().kanten()->tolerance(), zvsettings::ToleranceRange.min);
 }
 
 void TestKanten::loupeShowsPixelsAroundPointer()
@@ -355,7 +385,7 @@ void TestKanten::loupeShowsPixelsAroundPointer()
     QVERIFY(zvtest::item(*m_form, "Lupe")->checked());
     QVERIFY(m_form->messlinie()->active());
     QVERIFY(!zvtest::item(*m_form, "Kanten")->checked());
-    TLupe *loupe = m_form->kanten()->loupe();
+    TLupe *loupe = m_form->pixelTools().kanten()->loupe();
     QVERIFY(loupe && loupe->isVisible());
     const QRect screen(0, 0, 800, 800);
     QVERIFY(screen.contains(loupe->geometry()));
@@ -384,12 +414,12 @@ void TestKanten::readoutOffTurnsBothOff()
     showAt(QPoint(100, 100));
     m_form->KantenClick();
     m_form->LupeClick();
-    QVERIFY(m_form->kanten()->loupe()->isVisible());
+    QVERIFY(m_form->pixelTools().kanten()->loupe()->isVisible());
     QTest::keyClick(m_form, Qt::Key_M, Qt::ControlModifier);
     QVERIFY(!m_form->messlinie()->active());
     QVERIFY(!zvtest::item(*m_form, "Kanten")->checked());
     QVERIFY(!zvtest::item(*m_form, "Lupe")->checked());
-    QVERIFY(!m_form->kanten()->loupe()->isVisible());
+    QVERIFY(!m_form->pixelTools().kanten()->loupe()->isVisible());
     QVERIFY(!m_form->messlinie()->polling());
 }
 
@@ -407,11 +437,11 @@ void TestKanten::settingsInSectionsOfTheirOwn()
         const int to = text.indexOf(u'[', from + 1);
         return from < 0 ? QString() : text.mid(from, to < 0 ? -1 : to - from);
     };
-    const auto factory = [] { return std::make_unique<ImagePixelSource>(scene()); };
+    ScreenAccess screen;
+    screen.livePixels = [] { return std::make_unique<ImagePixelSource>(scene()); };
     // Never on: no sections for them.
     {
-        TFormLineal form(96, nullptr, path);
-        form.setPixelSourceFactory(factory);
+        TFormLineal form(96, nullptr, path, screen);
         form.show();
         form.close();
     }
@@ -420,13 +450,12 @@ void TestKanten::settingsInSectionsOfTheirOwn()
     // On, with a tolerance and a factor of their own: both come back, the ruler's section is
     // as it was.
     {
-        TFormLineal form(96, nullptr, path);
-        form.setPixelSourceFactory(factory);
+        TFormLineal form(96, nullptr, path, screen);
         form.show();
         form.KantenClick();
         form.LupeClick();
-        form.kanten()->setTolerance(30);
-        form.kanten()->setLoupeFactor(5);
+        form.pixelTools().kanten()->setTolerance(30);
+        form.pixelTools().kanten()->setLoupeFactor(5);
         form.close();
     }
     QString text = read();
@@ -435,13 +464,19 @@ void TestKanten::settingsInSectionsOfTheirOwn()
     QCOMPARE(section(text, "Lupe").trimmed(), QStringLiteral("[Lupe]\nAktiv=True\nFaktor=5"));
     QCOMPARE(section(text, "Lineal"), section(never, "Lineal"));
     {
-        TFormLineal form(96, nullptr, path);
         // Where the pixels cannot be read, nothing is switched on and the file keeps its wish.
-        QVERIFY(!form.kanten());
-        form.setPixelSourceFactory(factory);
-        QVERIFY(form.kanten() && form.kanten()->edgesOn() && form.kanten()->loupeOn());
-        QCOMPARE(form.kanten()->tolerance(), 30);
-        QCOMPARE(form.kanten()->loupeFactor(), 5);
+        TFormLineal form(96, nullptr, path);
+        QVERIFY(!form.pixelTools().kanten()->edgesOn() && !form.pixelTools().kanten()->loupeOn());
+        form.close();
+    }
+    QCOMPARE(section(read(), "Kanten"), section(text, "Kanten"));
+    QCOMPARE(section(read(), "Lupe"), section(text, "Lupe"));
+    {
+        TFormLineal form(96, nullptr, path, screen);
+        TKanten *kanten = form.pixelTools().kanten();
+        QVERIFY(kanten->edgesOn() && kanten->loupeOn());
+        QCOMPARE(kanten->tolerance(), 30);
+        QCOMPARE(kanten->loupeFactor(), 5);
         QVERIFY(form.messlinie()->active());
         form.show();
         form.KantenClick();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
+#include "app/placement.h"
 #include "dialogs/about.h"
 #include "dialogs/offset.h"
 #include "fasttempdir.h"
@@ -159,7 +160,7 @@ void TestMesslinie::pollingBacksOffWhileResting()
     QTRY_COMPARE(*m->overlay()->picture().hairline, 35);
     QVERIFY(m->pollInterval() < TMesslinie::RestingInterval);
     // A move of the window counts as well, at once.
-    m_form->moveBy(5, 0);
+    m_form->placement().moveBy(5, 0);
     QCOMPARE(*m->overlay()->picture().hairline, 30);
     // A unit or offset changed under a resting pointer shows at once.
     QTRY_COMPARE(m->pollInterval(), TMesslinie::RestingInterval);

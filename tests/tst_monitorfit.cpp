@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
 #include "app/monitorfit.h"
+#include "app/placement.h"
 #include "testsupport.h"
 
 using Monitors = QList<QRect>;
@@ -173,11 +174,11 @@ void TestMonitorFit::windowComesBackWhenItsMonitorGoes()
     form.move(before.topLeft());
     form.show();
     QCOMPARE(form.frameGeometry(), before);
-    form.keepOnMonitors();
+    form.placement().keepOnMonitors();
     QCOMPARE(form.frameGeometry(), before);
 
     monitors = {Left};
-    form.keepOnMonitors();
+    form.placement().keepOnMonitors();
     QTEST(form.frameGeometry(), "after");
     QCOMPARE(form.ruler()->size(), form.frameGeometry().size());
 }

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void restoreGoesKeyByKey_data();
     void restoreGoesKeyByKey();
     void valuesThatDoNotConvertKeepTheOthers();
+    void rangedRowsReadWithinTheirRange_data();
+    void rangedRowsReadWithinTheirRange();
 
 private:
     QString iniPath() const { return m_dir->filePath(QStringLiteral("zvruler.ini")); }
@@ -359,6 +361,39 @@ void TestSettingsSchema::valuesThatDoNotConvertKeepTheOthers()
           "\nzvXYRul1.Offset=0\n", "\nzvXYRul1.Units=unPica\n", "\nVertikal.Checked=False\n",
           "\nzvXYRul1.FontStyle=[]\n", "\nActionVordergrund.Checked=True\n"})
         QVERIFY2(bytes.contains(line), bytes.constData());
+}
+
+void TestSettingsSchema::rangedRowsReadWithinTheirRange_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<int>("factor");
+    QTest::newRow("none: the defaults") << QByteArray() << 12 << 8;
+    QTest::newRow("within the ranges") << QByteArray("Toleranz=30\nFaktor=5\n") << 30 << 5;
+    QTest::newRow("the ends") << QByteArray("Toleranz=1\nFaktor=16\n") << 1 << 16;
+    QTest::newRow("beyond: the nearer end") << QByteArray("Toleranz=500\nFaktor=1\n") << 128 << 2;
+    QTest::newRow("zero and negative: the least")
+        << QByteArray("Toleranz=0\nFaktor=-7\n") << 1 << 2;
+    QTest::newRow("no number: the defaults") << QByteArray("Toleranz=viel\nFaktor=\n") << 12 << 8;
+    QTest::newRow("blanks around a number") << QByteArray("Toleranz= 20 \n") << 20 << 8;
+}
+
+void TestSettingsSchema::rangedRowsReadWithinTheirRange()
+{
+    QFETCH(QByteArray, lines);
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // The same lines in both sections: each row takes its own key.
+    file.write("[Kanten]\n" + lines + "[Lupe]\n" + lines);
+    file.close();
+    IniFileStore store(iniPath());
+    // Read over values that are neither default nor in the file.
+    zvsettings::KantenValues kanten{true, 77};
+    zvsettings::readRows(store, QStringLiteral("Kanten"), zvsettings::KantenRows, kanten);
+    zvsettings::LupeValues lupe{true, 9};
+    zvsettings::readRows(store, QStringLiteral("Lupe"), zvsettings::LupeRows, lupe);
+    QTEST(int(kanten.tolerance), "tolerance");
+    QTEST(int(lupe.factor), "factor");
 }
 
 ZV_TEST_MAIN(TestSettingsSchema)

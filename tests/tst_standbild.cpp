@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/freezesession.h"
 #include "app/lineal.h"
+#include "app/pixeltools.h"
 #include "fasttempdir.h"
 #include "formlookup.h"
 #include "measure/edgefinder.h"
@@ -50,6 +52,10 @@ private:
     void showAt(QPoint corner);
     void freeze();
     static QImage scene();
+    // The scene as every monitor's picture, and no live screen: as on a Wayland desktop.
+    ScreenAccess sceneScreen();
+    TStandbild *standbild() const { return m_form->freezeSession().standbild(); }
+    bool frozen() const { return m_form->freezeSession().frozen(); }
 
     TFormLineal *m_form = nullptr;
     QPoint m_pointer;
@@ -77,17 +83,24 @@ void TestStandbild::initTestCase()
     qputenv("XDG_CONFIG_HOME", QDir::tempPath().toUtf8() + "/zvruler-tst-standbild-config");
 }
 
+ScreenAccess TestStandbild::sceneScreen()
+{
+    ScreenAccess screen;
+    screen.takePicture = [this](const QRect &monitor, QObject *,
+                                const ScreenAccess::PictureDone &done) {
+        m_asked.append(monitor);
+        m_rulerShownWhenTaken.append(m_form && m_form->isVisible());
+        done(scene(), QString());
+    };
+    return screen;
+}
+
 void TestStandbild::init()
 {
     m_asked.clear();
     m_rulerShownWhenTaken.clear();
-    m_form = new TFormLineal(96);
+    m_form = new TFormLineal(96, nullptr, QString(), sceneScreen());
     m_form->messlinie()->setPointerSource([this] { return m_pointer; });
-    m_form->setPictureTaker([this](const QRect &monitor, const TFormLineal::PictureDone &done) {
-        m_asked.append(monitor);
-        m_rulerShownWhenTaken.append(m_form->isVisible());
-        done(scene(), QString());
-    });
 }
 
 void TestStandbild::cleanup()
@@ -107,7 +120,7 @@ void TestStandbild::showAt(QPoint corner)
 void TestStandbild::freeze()
 {
     QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
-    QTRY_VERIFY(m_form->frozen());
+    QTRY_VERIFY(frozen());
 }
 
 void TestStandbild::monitorInPicture_data()
@@ -189,8 +202,8 @@ void TestStandbild::waylandSession()
 void TestStandbild::nothingIsMadeUntilFirstUse()
 {
     showAt(QPoint(100, 100));
-    QVERIFY(!m_form->standbild());
-    QVERIFY(!m_form->frozen());
+    QVERIFY(!standbild());
+    QVERIFY(!frozen());
     QVERIFY(!m_form->findChild<PortalScreenshot *>());
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<TStandbild *>(w));
@@ -208,18 +221,18 @@ void TestStandbild::freezesTheRulersMonitorWithTheRulerHidden()
     // Taken with the ruler off the screen, shown with the ruler back on it.
     QCOMPARE(m_rulerShownWhenTaken, QList<bool>({false}));
     QVERIFY(m_form->isVisible());
-    TStandbild *standbild = m_form->standbild();
-    QVERIFY(standbild && standbild->isVisible());
-    QCOMPARE(standbild->geometry(), Offscreen);
-    QCOMPARE(standbild->picture(), scene());
-    QCOMPARE(standbild->grab().toImage().convertToFormat(QImage::Format_ARGB32).pixel(500, 330),
+    TStandbild *shown = standbild();
+    QVERIFY(shown && shown->isVisible());
+    QCOMPARE(shown->geometry(), Offscreen);
+    QCOMPARE(shown->picture(), scene());
+    QCOMPARE(shown->grab().toImage().convertToFormat(QImage::Format_ARGB32).pixel(500, 330),
              qRgb(48, 96, 192));
     QVERIFY(zvtest::action(*m_form, "ActionEinfrieren")->checked());
     QVERIFY(zvtest::item(*m_form, "Einfrieren")->checked());
     // Ctrl+B again: the live screen, and the picture's memory is gone.
     QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
-    QVERIFY(!m_form->frozen());
-    QVERIFY(!m_form->standbild());
+    QVERIFY(!frozen());
+    QVERIFY(!standbild());
     QVERIFY(!zvtest::item(*m_form, "Einfrieren")->checked());
     QCOMPARE(m_asked.size(), 1);
 }
@@ -231,7 +244,7 @@ void TestStandbild::readsAndFindsEdgesOnThePicture()
     m_form->MesslinieClick();
     // The pointer over the picture: every move there reaches the read-out.
     m_pointer = QPoint(500, 330);
-    QTest::mouseMove(m_form->standbild(), m_pointer);
+    QTest::mouseMove(standbild(), m_pointer);
     QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("400 pix"));
     // Edge finding reads the picture, which only the frozen screen shows; the picture's window
     // is the content, not one of the program's windows.
@@ -246,7 +259,8 @@ void TestStandbild::readsAndFindsEdgesOnThePicture()
     // The loupe shows the picture's pixels.
     QTest::keyClick(m_form, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(zvtest::item(*m_form, "Lupe")->checked());
-    QTRY_VERIFY(m_form->kanten()->loupe() && m_form->kanten()->loupe()->isVisible());
+    QTRY_VERIFY(m_form->pixelTools().kanten()->loupe() &&
+                m_form->pixelTools().kanten()->loupe()->isVisible());
 }
 
 void TestStandbild::markerMenuAndWheelOnThePicture()
@@ -254,22 +268,22 @@ void TestStandbild::markerMenuAndWheelOnThePicture()
     showAt(QPoint(100, 100));
     freeze();
     m_form->KantenClick();
-    TStandbild *standbild = m_form->standbild();
+    TStandbild *shown = standbild();
     // Shift+click on the picture: the marker on the shape's nearest edge, 337 on the scale.
     m_pointer = QPoint(440, 330);
-    QTest::mouseClick(standbild, Qt::LeftButton, Qt::ShiftModifier, m_pointer);
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::ShiftModifier, m_pointer);
     QCOMPARE(m_form->messlinie()->marker(), std::optional<int>(337));
     m_pointer = QPoint(600, 330);
     m_form->messlinie()->update();
     QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("+137 pix"));
     // The wheel over the picture turns the tolerance, as over the ruler.
-    const int tolerance = m_form->kanten()->tolerance();
+    const int tolerance = m_form->pixelTools().kanten()->tolerance();
     QWheelEvent wheel(QPointF(600, 330), QPointF(600, 330), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(standbild, &wheel);
-    QCOMPARE(m_form->kanten()->tolerance(), tolerance + 2);
+    QApplication::sendEvent(shown, &wheel);
+    QCOMPARE(m_form->pixelTools().kanten()->tolerance(), tolerance + 2);
     // The right button opens the menu, where the entry ends the frozen picture.
-    QTest::mouseClick(standbild, Qt::RightButton, Qt::NoModifier, QPoint(600, 500));
+    QTest::mouseClick(shown, Qt::RightButton, Qt::NoModifier, QPoint(600, 500));
     QTRY_VERIFY(m_form->popupMenu()->isVisible());
     m_form->popupMenu()->hide();
 }
@@ -280,14 +294,14 @@ void TestStandbild::escapeClearsTheMarkerThenLeaves()
     freeze();
     m_form->MesslinieClick();
     m_pointer = QPoint(300, 330);
-    QTest::mouseClick(m_form->standbild(), Qt::LeftButton, Qt::ShiftModifier, m_pointer);
+    QTest::mouseClick(standbild(), Qt::LeftButton, Qt::ShiftModifier, m_pointer);
     QCOMPARE(m_form->messlinie()->marker(), std::optional<int>(200));
     QTest::keyClick(m_form, Qt::Key_Escape);
     QVERIFY(!m_form->messlinie()->marker());
-    QVERIFY(m_form->frozen());
+    QVERIFY(frozen());
     QTest::keyClick(m_form, Qt::Key_Escape);
-    QVERIFY(!m_form->frozen());
-    QVERIFY(!m_form->standbild());
+    QVERIFY(!frozen());
+    QVERIFY(!standbild());
     QVERIFY(!zvtest::action(*m_form, "ActionEinfrieren")->checked());
     // Not frozen, Escape does nothing more.
     QTest::keyClick(m_form, Qt::Key_Escape);
@@ -298,11 +312,14 @@ void TestStandbild::escapeClearsTheMarkerThenLeaves()
 void TestStandbild::failureIsReportedOnceAndFreezesNothing()
 {
     zvtest::ErrorRecorder errors;
-    TFormLineal::PictureDone pending;
-    m_form->setPictureTaker([&](const QRect &monitor, TFormLineal::PictureDone done) {
+    ScreenAccess::PictureDone pending;
+    ScreenAccess screen;
+    screen.takePicture = [&](const QRect &monitor, QObject *, ScreenAccess::PictureDone done) {
         m_asked.append(monitor);
         pending = std::move(done);
-    });
+    };
+    delete m_form;
+    m_form = new TFormLineal(96, nullptr, QString(), screen);
     showAt(QPoint(100, 100));
     QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
     QTRY_COMPARE(m_asked.size(), 1);
@@ -315,12 +332,12 @@ void TestStandbild::failureIsReportedOnceAndFreezesNothing()
     pending(QImage(), message);
     QCOMPARE(errors.messages(), QStringList{message});
     QVERIFY(m_form->isVisible());
-    QVERIFY(!m_form->frozen());
-    QVERIFY(!m_form->standbild());
+    QVERIFY(!frozen());
+    QVERIFY(!standbild());
     QVERIFY(!zvtest::action(*m_form, "ActionEinfrieren")->checked());
     // A late second answer changes nothing.
     pending(scene(), QString());
-    QVERIFY(!m_form->frozen());
+    QVERIFY(!frozen());
     QCOMPARE(errors.messages().size(), 1);
 }
 
@@ -331,12 +348,13 @@ void TestStandbild::waylandOffersEdgesAndLoupeOnlyOnThePicture()
     };
     QVERIFY(!messlinieTip(*m_form).contains(QStringLiteral("Wayland")));
 
+    // The session is looked at once, when the screen access is made.
     qputenv("WAYLAND_DISPLAY", "wayland-0");
-    TFormLineal form(96);
+    ScreenAccess screen = ScreenAccess::forThisSession();
     qunsetenv("WAYLAND_DISPLAY");
+    screen.takePicture = sceneScreen().takePicture;
+    TFormLineal form(96, nullptr, QString(), screen);
     form.messlinie()->setPointerSource([this] { return m_pointer; });
-    form.setPictureTaker(
-        [](const QRect &, const TFormLineal::PictureDone &done) { done(scene(), QString()); });
     form.show();
     form.move(100, 100);
     form.activateWindow();
@@ -350,7 +368,7 @@ void TestStandbild::waylandOffersEdgesAndLoupeOnlyOnThePicture()
              qPrintable(kanten->statusTip()));
 
     QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier);
-    QTRY_VERIFY(form.frozen());
+    QTRY_VERIFY(form.freezeSession().frozen());
     QVERIFY(kanten->isEnabled());
     m_pointer = QPoint(500, 330);
     QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
@@ -358,14 +376,14 @@ void TestStandbild::waylandOffersEdgesAndLoupeOnlyOnThePicture()
 
     // Live again: neither is offered, and nothing is read.
     QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier);
-    QVERIFY(!form.frozen());
+    QVERIFY(!form.freezeSession().frozen());
     QVERIFY(!kanten->isEnabled());
     QVERIFY(!zvtest::item(form, "Kanten")->checked());
     QVERIFY(form.messlinie()->overlay()->picture().edges.empty());
     QCOMPARE(form.messlinie()->overlay()->picture().text, QStringLiteral("400 pix"));
     // The next picture brings edge finding back.
     QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier);
-    QTRY_VERIFY(form.frozen());
+    QTRY_VERIFY(form.freezeSession().frozen());
     QVERIFY(zvtest::item(form, "Kanten")->checked());
     QCOMPARE(form.messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
 }
@@ -374,15 +392,11 @@ void TestStandbild::frozenStateIsNotStored()
 {
     const auto dir = zvtest::fastTemporaryDir();
     const QString path = dir->filePath("zvruler.ini");
-    const auto taker = [](const QRect &, const TFormLineal::PictureDone &done) {
-        done(scene(), QString());
-    };
     {
-        TFormLineal form(96, nullptr, path);
-        form.setPictureTaker(taker);
+        TFormLineal form(96, nullptr, path, sceneScreen());
         form.show();
         form.EinfrierenClick();
-        QTRY_VERIFY(form.frozen());
+        QTRY_VERIFY(form.freezeSession().frozen());
         form.close();
     }
     QFile f(path);
@@ -393,8 +407,8 @@ void TestStandbild::frozenStateIsNotStored()
              qPrintable(text));
     TFormLineal again(96, nullptr, path);
     again.show();
-    QVERIFY(!again.frozen());
-    QVERIFY(!again.standbild());
+    QVERIFY(!again.freezeSession().frozen());
+    QVERIFY(!again.freezeSession().standbild());
 }
 
 ZV_TEST_MAIN(TestStandbild)

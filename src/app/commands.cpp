@@ -2,7 +2,14 @@
 #include "app/commands.h"
 
 #include "app/lineal.h"
+#include "app/placement.h"
 #include "measure/messlinie.h"
+#include "platform/actions.h"
+#include "platform/errors.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QShortcut>
 
 namespace {
 using F = TFormLineal;
@@ -73,28 +80,35 @@ constexpr bool inCommandOrder()
 static_assert(inCommandOrder(), "the table is indexed by Command");
 
 const KeyRow Keys[] = {
-    {Qt::Key_Left, [](F &f) { f.moveBy(-1, 0); }},
-    {Qt::Key_Right, [](F &f) { f.moveBy(1, 0); }},
-    {Qt::Key_Up, [](F &f) { f.moveBy(0, -1); }},
-    {Qt::Key_Down, [](F &f) { f.moveBy(0, 1); }},
-    {Qt::SHIFT | Qt::Key_Left, [](F &f) { f.moveBy(-10, 0); }},
-    {Qt::SHIFT | Qt::Key_Right, [](F &f) { f.moveBy(10, 0); }},
-    {Qt::SHIFT | Qt::Key_Up, [](F &f) { f.moveBy(0, -10); }},
-    {Qt::SHIFT | Qt::Key_Down, [](F &f) { f.moveBy(0, 10); }},
-    {Qt::ALT | Qt::Key_Left, [](F &f) { f.changeLength(Qt::Horizontal, -1); }},
-    {Qt::ALT | Qt::Key_Right, [](F &f) { f.changeLength(Qt::Horizontal, 1); }},
-    {Qt::ALT | Qt::Key_Up, [](F &f) { f.changeLength(Qt::Vertical, -1); }},
-    {Qt::ALT | Qt::Key_Down, [](F &f) { f.changeLength(Qt::Vertical, 1); }},
-    {Qt::SHIFT | Qt::ALT | Qt::Key_Left, [](F &f) { f.changeLength(Qt::Horizontal, -10); }},
-    {Qt::SHIFT | Qt::ALT | Qt::Key_Right, [](F &f) { f.changeLength(Qt::Horizontal, 10); }},
-    {Qt::SHIFT | Qt::ALT | Qt::Key_Up, [](F &f) { f.changeLength(Qt::Vertical, -10); }},
-    {Qt::SHIFT | Qt::ALT | Qt::Key_Down, [](F &f) { f.changeLength(Qt::Vertical, 10); }},
+    {Qt::Key_Left, [](F &f) { f.placement().moveBy(-1, 0); }},
+    {Qt::Key_Right, [](F &f) { f.placement().moveBy(1, 0); }},
+    {Qt::Key_Up, [](F &f) { f.placement().moveBy(0, -1); }},
+    {Qt::Key_Down, [](F &f) { f.placement().moveBy(0, 1); }},
+    {Qt::SHIFT | Qt::Key_Left, [](F &f) { f.placement().moveBy(-10, 0); }},
+    {Qt::SHIFT | Qt::Key_Right, [](F &f) { f.placement().moveBy(10, 0); }},
+    {Qt::SHIFT | Qt::Key_Up, [](F &f) { f.placement().moveBy(0, -10); }},
+    {Qt::SHIFT | Qt::Key_Down, [](F &f) { f.placement().moveBy(0, 10); }},
+    {Qt::ALT | Qt::Key_Left, [](F &f) { f.placement().changeLength(Qt::Horizontal, -1); }},
+    {Qt::ALT | Qt::Key_Right, [](F &f) { f.placement().changeLength(Qt::Horizontal, 1); }},
+    {Qt::ALT | Qt::Key_Up, [](F &f) { f.placement().changeLength(Qt::Vertical, -1); }},
+    {Qt::ALT | Qt::Key_Down, [](F &f) { f.placement().changeLength(Qt::Vertical, 1); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Left,
+     [](F &f) { f.placement().changeLength(Qt::Horizontal, -10); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Right,
+     [](F &f) { f.placement().changeLength(Qt::Horizontal, 10); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Up, [](F &f) { f.placement().changeLength(Qt::Vertical, -10); }},
+    {Qt::SHIFT | Qt::ALT | Qt::Key_Down,
+     [](F &f) { f.placement().changeLength(Qt::Vertical, 10); }},
     // The same where the window manager keeps Shift+Alt+arrows for itself (openbox sends the
     // window to another desktop); no common desktop's default keys take these.
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Left, [](F &f) { f.changeLength(Qt::Horizontal, -10); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Right, [](F &f) { f.changeLength(Qt::Horizontal, 10); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Up, [](F &f) { f.changeLength(Qt::Vertical, -10); }},
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Down, [](F &f) { f.changeLength(Qt::Vertical, 10); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Left,
+     [](F &f) { f.placement().changeLength(Qt::Horizontal, -10); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Right,
+     [](F &f) { f.placement().changeLength(Qt::Horizontal, 10); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Up,
+     [](F &f) { f.placement().changeLength(Qt::Vertical, -10); }},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Down,
+     [](F &f) { f.placement().changeLength(Qt::Vertical, 10); }},
     {Qt::SHIFT | Qt::Key_F10, [](F &f) { f.popupAtCorner(); }},
     {Qt::Key_Menu, [](F &f) { f.popupAtCorner(); }},
     {Qt::Key_Escape, [](F &f) { f.escapePressed(); }},
@@ -109,4 +123,60 @@ std::span<const CommandRow> commandTable()
 std::span<const KeyRow> keyTable()
 {
     return Keys;
+}
+
+CommandObjects buildCommands(TFormLineal &form, QMenu &menu)
+{
+    CommandObjects made;
+    for (const CommandRow &row : commandTable()) {
+        if (row.separatorBefore)
+            new TMenuItem(QString::fromLatin1(row.separatorBefore), QStringLiteral("-"), &menu);
+        auto *menuItem =
+            new TMenuItem(QString::fromLatin1(row.item), QString::fromUtf8(row.caption), &menu);
+        made.items[std::size_t(row.id)] = menuItem;
+        if (row.action) {
+            const QString name = QString::fromLatin1(row.action);
+            auto *a = new TAction(name, name, QKeySequence(row.key), &form);
+            QObject::connect(a, &TAction::execute, &form, row.handler);
+            made.actions[std::size_t(row.id)] = a;
+            // Only the foreground action starts checked; the item takes its mark when bound.
+            if (row.id == Command::Vordergrund)
+                a->setChecked(true);
+            menuItem->bindAction(a);
+        } else {
+            menuItem->setShortcutText(QKeySequence(row.key));
+            QObject::connect(menuItem, &TMenuItem::clicked, &form, row.handler);
+            // The menu does not dispatch the key; the window takes it also where no window
+            // manager provides it.
+            auto *shortcut = new QShortcut(QKeySequence(row.key), &form);
+            QObject::connect(shortcut, &QShortcut::activated, &form, row.handler);
+        }
+        menuItem->setVisible(row.visible);
+    }
+    return made;
+}
+
+void addKeys(QWidget &window, TFormLineal &form)
+{
+    for (const KeyRow &row : keyTable()) {
+        auto *shortcut = new QShortcut(QKeySequence(row.key), &window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &form,
+                         [&form, run = row.run] { runReporting([&form, run] { run(form); }); });
+    }
+}
+
+void describeCommands(const CommandObjects &commands, bool pointerOnlyOnPicture)
+{
+    for (const CommandRow &row : commandTable()) {
+        QString text = QString::fromUtf8(row.description);
+        // Over windows of other programs X does not see the pointer on a Wayland desktop.
+        if (row.id == Command::Messlinie && pointerOnlyOnPicture)
+            text += QStringLiteral(". Unter Wayland folgt sie dem Mauszeiger über anderen "
+                                   "Programmen nur auf dem eingefrorenen Bildschirm (Bildschirm "
+                                   "einfrieren, Strg+B)");
+        QAction *a = commands.items[std::size_t(row.id)]->menuAction();
+        a->setStatusTip(text);
+        a->setWhatsThis(text);
+    }
 }

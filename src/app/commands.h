@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <QKeyCombination>
 #include <QtGlobal>
 #include <span>
 
+class QMenu;
+class QWidget;
+class TAction;
 class TFormLineal;
+class TMenuItem;
 
 // Every command of the ruler window, in menu order.
 enum class Command : quint8 {
@@ -61,3 +66,17 @@ struct KeyRow
     void (*run)(TFormLineal &form);
 };
 std::span<const KeyRow> keyTable();
+
+// What the table makes: a menu entry for every command, in the menu, and an action with its
+// shortcut on the form for every command that has one. Indexed by Command.
+struct CommandObjects
+{
+    std::array<TAction *, CommandCount> actions{};
+    std::array<TMenuItem *, CommandCount> items{};
+};
+CommandObjects buildCommands(TFormLineal &form, QMenu &menu);
+// The keys without a menu entry, on one of the program's windows, acting on the form.
+void addKeys(QWidget &window, TFormLineal &form);
+// Each entry's status tip, which a screen reader also says: its row's description, and where the
+// pointer over other programs is seen only on the frozen picture, the read-out's says so.
+void describeCommands(const CommandObjects &commands, bool pointerOnlyOnPicture);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
 
+#include "app/freezesession.h"
 #include "app/lengthgrip.h"
+#include "app/pixeltools.h"
+#include "app/placement.h"
 #include "dialogs/calibrationdialog.h"
 #include "dialogs/colordialog.h"
 #include "dialogs/fontdialog.h"
@@ -9,15 +12,12 @@
 #include "measure/standbild.h"
 #include "platform/accessible.h"
 #include "platform/actions.h"
-#include "platform/errors.h"
 #include "settings/formsettings.h"
 
-#include <algorithm>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QShortcut>
 
 namespace {
 // Lengths in pixels at 96 pixels per inch; they grow with the desktop's resolution.
@@ -39,7 +39,8 @@ constexpr int FrameShiftLeft = 4;
 constexpr int GripThickness = 6;
 } // namespace
 
-TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &settingsFile)
+TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &settingsFile,
+                         const ScreenAccess &screen)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_pixelsPerInch(pixelsPerInch), m_outer(*this, [this] { fitRuler(); }),
       m_desktop(&zvscreen::virtualDesktop), m_resolution(pixelsPerInch, m_calibrations)
@@ -58,15 +59,30 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     zvXYRul1->setOffsetUnit(TOffsetUnits::unOnePixel);
     resize(scaled(DesignWidth), scaled(DesignHeight));
 
-    buildCommands();
-    buildKeys();
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const CommandObjects commands = buildCommands(*this, *PopupMenu1);
+    m_actions = commands.actions;
+    m_items = commands.items;
+    addKeys(*this, *this);
     item(Command::MesswertKopieren)->menuAction()->setEnabled(false);
     // Goes with the ruler it watches, so no event can reach it after the ruler is gone.
     m_messlinie = new TMesslinie(zvXYRul1, zvXYRul1);
     m_lengthGrip = new TLengthGrip(zvXYRul1, scaled(GripThickness));
     FontDialog1 = new TFontDialog(QStringLiteral("FontDialog1"), pixelsPerInch, this);
     ColorDialog1 = new TColorDialog(QStringLiteral("ColorDialog1"), this);
+    setAccessibleTexts();
+    describeCommands(commands, screen.pointerOnlyOnPicture);
+    m_placement = new Placement(
+        m_outer, *zvXYRul1, m_resolution, [this] { return m_desktop(); }, scaled(MinimumLength),
+        this);
+    m_pixelTools = new PixelTools(zvXYRul1, m_messlinie, screen,
+                                  {item(Command::Kanten), item(Command::Lupe)}, this);
+    m_freeze = new FreezeSession(
+        *this, screen.takePicture, [this] { return zvXYRul1->mapToGlobal(QPoint(0, 0)); },
+        [this](QWidget &picture) { addKeys(picture, *this); }, this);
     buildMouse();
+    wireFeatures();
 
     FormCreate();
     if (!settingsFile.isEmpty())
@@ -79,9 +95,6 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
         connect(app, &QGuiApplication::screenRemoved, this,
                 &TFormLineal::updateMeasuringResolution);
     }
-    watchMonitors();
-    setAccessibleTexts();
-    updatePixelCommands();
 }
 
 TFormLineal::~TFormLineal()
@@ -100,48 +113,6 @@ bool TFormLineal::finishSettings()
     return saved;
 }
 
-void TFormLineal::buildCommands()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const CommandRow &row : commandTable()) {
-        if (row.separatorBefore)
-            new TMenuItem(QString::fromLatin1(row.separatorBefore), QStringLiteral("-"),
-                          PopupMenu1);
-        auto *menuItem = new TMenuItem(QString::fromLatin1(row.item),
-                                       QString::fromUtf8(row.caption), PopupMenu1);
-        m_items[std::size_t(row.id)] = menuItem;
-        if (row.action) {
-            const QString name = QString::fromLatin1(row.action);
-            auto *a = new TAction(name, name, QKeySequence(row.key), this);
-            connect(a, &TAction::execute, this, row.handler);
-            m_actions[std::size_t(row.id)] = a;
-            // Only the foreground action starts checked; the item takes its mark when bound.
-            if (row.id == Command::Vordergrund)
-                a->setChecked(true);
-            menuItem->bindAction(a);
-        } else {
-            menuItem->setShortcutText(QKeySequence(row.key));
-            connect(menuItem, &TMenuItem::clicked, this, row.handler);
-            // The menu does not dispatch the key; the window takes it also where no window
-            // manager provides it.
-            auto *shortcut = new QShortcut(QKeySequence(row.key), this);
-            connect(shortcut, &QShortcut::activated, this, row.handler);
-        }
-        menuItem->setVisible(row.visible);
-    }
-}
-
-void TFormLineal::buildKeys()
-{
-    for (const KeyRow &row : keyTable()) {
-        auto *shortcut = new QShortcut(QKeySequence(row.key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, run = row.run] { runReporting([this, run] { run(*this); }); });
-    }
-}
-
 void TFormLineal::buildMouse()
 {
     connect(zvXYRul1, &TzvXYRul::mousePressed, this, &TFormLineal::zvXYRul1MouseDown);
@@ -150,7 +121,7 @@ void TFormLineal::buildMouse()
     connect(zvXYRul1, &TzvXYRul::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
                 if (button == Qt::LeftButton && modifiers == Qt::ShiftModifier)
-                    m_messlinie->toggleMarker(markerPlace(pos));
+                    m_messlinie->toggleMarker(m_pixelTools->markerPlace(pos));
             });
     connect(zvXYRul1, &TzvXYRul::mouseMoved, m_messlinie, &TMesslinie::update);
     connect(zvXYRul1, &TzvXYRul::doubleClicked, this, &TFormLineal::TitelClick);
@@ -158,12 +129,44 @@ void TFormLineal::buildMouse()
             [this](QPoint globalPos) { PopupMenu1->popup(globalPos); });
     connect(m_lengthGrip, &TLengthGrip::pressed, this, [this](QPoint globalPos) {
         m_gripPress = globalPos;
-        m_gripLength = length();
+        m_gripLength = m_placement->length();
     });
     connect(m_lengthGrip, &TLengthGrip::dragged, this, [this](QPoint globalPos) {
         const QPoint moved = globalPos - m_gripPress;
-        setLength(m_gripLength + (zvXYRul1->hRuler() ? moved.x() : moved.y()));
+        m_placement->setLength(m_gripLength + (zvXYRul1->hRuler() ? moved.x() : moved.y()));
     });
+}
+
+void TFormLineal::wireFeatures()
+{
+    // Edge finding and the loupe show what they find on the read-out, and turn with the wheel
+    // over the ruler and over the frozen picture alike.
+    connect(m_pixelTools, &PixelTools::readoutNeeded, this, [this] {
+        if (!item(Command::Messlinie)->checked())
+            MesslinieClick();
+    });
+    connect(zvXYRul1, &TzvXYRul::wheelTurned, m_pixelTools, &PixelTools::wheelTurned);
+    connect(m_freeze, &FreezeSession::wheelTurned, m_pixelTools, &PixelTools::wheelTurned);
+    // The frozen picture stands for the screen: the pixel tools read it, the read-out follows
+    // the pointer over it, and the ruler stays above it whatever "Vordergrund" says.
+    connect(m_freeze, &FreezeSession::frozenChanged, this, [this](bool frozen) {
+        action(Command::Einfrieren)->setChecked(frozen);
+        m_outer.setStayOnTop(frozen || action(Command::Vordergrund)->checked());
+        const TStandbild *picture = m_freeze->standbild();
+        m_pixelTools->sourceChanged(frozen ? picture->picture() : QImage(),
+                                    frozen ? picture->monitor().topLeft() : QPoint());
+        m_messlinie->update();
+    });
+    connect(m_freeze, &FreezeSession::pointerMoved, m_messlinie, &TMesslinie::update);
+    connect(m_freeze, &FreezeSession::pressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global) {
+                // As on the ruler: Shift+click sets the marker, the right button the menu.
+                if (button == Qt::LeftButton && modifiers == Qt::ShiftModifier)
+                    m_messlinie->toggleMarker(
+                        m_pixelTools->markerPlace(zvXYRul1->mapFromGlobal(global)));
+                else if (button == Qt::RightButton)
+                    PopupMenu1->popup(global);
+            });
 }
 
 bool TFormLineal::vertical() const
@@ -313,7 +316,7 @@ void TFormLineal::VordergrundClick()
     TAction *vordergrund = action(Command::Vordergrund);
     vordergrund->setChecked(!vordergrund->checked());
     // Over a frozen picture the ruler stays above it all the same.
-    m_outer.setStayOnTop(vordergrund->checked() || frozen());
+    m_outer.setStayOnTop(vordergrund->checked() || m_freeze->frozen());
 }
 
 void TFormLineal::TitelClick()
@@ -438,7 +441,7 @@ void TFormLineal::MesslinieClick()
     messlinie->setChecked(!messlinie->checked());
     // Edge finding and the loupe live on the read-out.
     if (!messlinie->checked())
-        stopPixelTools();
+        m_pixelTools->stopAll();
     m_messlinie->setActive(messlinie->checked());
     // Without the read-out there is nothing to copy.
     item(Command::MesswertKopieren)->menuAction()->setEnabled(messlinie->checked());
@@ -447,6 +450,29 @@ void TFormLineal::MesslinieClick()
 void TFormLineal::MesswertKopierenClick()
 {
     m_messlinie->copyToClipboard();
+}
+
+void TFormLineal::KantenClick()
+{
+    m_pixelTools->toggleEdges();
+}
+
+void TFormLineal::LupeClick()
+{
+    m_pixelTools->toggleLoupe();
+}
+
+void TFormLineal::EinfrierenClick()
+{
+    m_freeze->toggle();
+}
+
+void TFormLineal::escapePressed()
+{
+    if (m_messlinie->marker())
+        m_messlinie->clearMarker();
+    else
+        m_freeze->escape();
 }
 
 void TFormLineal::popupAtCorner()
@@ -465,10 +491,4 @@ void TFormLineal::setAccessibleTexts()
         {m_messlinie->overlay(), "Messlinie", "Position des Mauszeigers auf dem Maßstab"},
         {PopupMenu1, "Befehle", "Befehle des Lineals"},
     });
-    for (const CommandRow &row : commandTable()) {
-        QAction *a = item(row.id)->menuAction();
-        const QString text = QString::fromUtf8(row.description);
-        a->setStatusTip(text);
-        a->setWhatsThis(text);
-    }
 }

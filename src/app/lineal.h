@@ -5,6 +5,7 @@
 #include "app/outergeometry.h"
 #include "measure/calibrationstore.h"
 #include "measure/resolutionsource.h"
+#include "measure/screenaccess.h"
 #include "platform/screen.h"
 #include "ruler/zvxyrul.h"
 
@@ -12,10 +13,8 @@
 #include <functional>
 #include <memory>
 #include <QDialog>
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
-#include <vector>
 
 class QMenu;
 class TAction;
@@ -25,23 +24,26 @@ class TFontDialog;
 class FormSettings;
 class TMesslinie;
 class TLengthGrip;
-class TKanten;
-class PixelSource;
-class TStandbild;
+class PixelTools;
+class FreezeSession;
+class Placement;
 
 // The ruler window: frameless and above other windows by default, filled by the ruler. All of
 // its commands are actions with shortcuts, shown in the ruler's popup menu; the window is
 // dragged by the ruler and snaps to full width or height past the desktop's top or left edge.
-// Sizes and places are of the outer window (with its frame, where it has one).
+// Sizes and places are of the outer window (with its frame, where it has one). What goes beyond
+// the ruler's own commands are objects of their own, wired here: the place on the monitors and the
+// length by keys, edge finding and the loupe, the frozen picture.
 class TFormLineal : public QWidget
 {
     Q_OBJECT
 
 public:
     // With a settings file, the stored settings are applied while the window is created and
-    // written when it closes; without one nothing is read or written.
+    // written when it closes; without one nothing is read or written. `screen` is what this
+    // session lets the program see of the screen; by default nothing.
     explicit TFormLineal(int pixelsPerInch, QWidget *parent = nullptr,
-                         const QString &settingsFile = QString());
+                         const QString &settingsFile = QString(), const ScreenAccess &screen = {});
     ~TFormLineal() override;
 
     TzvXYRul *ruler() const { return zvXYRul1; }
@@ -119,43 +121,21 @@ public:
     void MesslinieClick();
     void MesswertKopierenClick();
     TMesslinie *messlinie() const { return m_messlinie; }
-    // Exact moves that never snap, and never so far that less than a square as large as the
-    // ruler is thick stays on a monitor.
-    void moveBy(int dx, int dy);
-    // Changes the length when the arrow runs along the ruler; across it nothing happens.
-    void changeLength(Qt::Orientation arrow, int delta);
-    // From MinimumLength up to the desktop's extent along the ruler.
-    void setLength(int length);
-    // After the monitors changed: a ruler left on none comes back onto the nearest one.
-    void keepOnMonitors();
-    int length() const;
+    Placement &placement() const { return *m_placement; }
     // The menu at the ruler's top-left corner, as the keyboard opens it.
     void popupAtCorner();
     static constexpr int MinimumLength = 50;
-
-    // Edge finding and the loupe read the screen's pixels; both are made when first switched on.
-    void KantenClick();
-    void LupeClick();
-    TKanten *kanten() const { return m_kanten; }
-    // Where the pixels come from: X by default; tests hand in a picture. Without one (a
-    // Wayland session) both commands are disabled and say why.
-    using PixelSourceFactory = std::function<std::unique_ptr<PixelSource>()>;
-    void setPixelSourceFactory(PixelSourceFactory factory);
     // Runs the save of the window's destruction now, where the outcome can still be told, and
     // ends the settings' part: true when the file holds this run's values (or there is none).
     bool finishSettings();
 
-    // "Bildschirm einfrieren": a picture of the monitor under the ruler, full-screen on it, on
-    // which the read-out, edge finding and the loupe measure wherever the pointer is. Made when
-    // first used; the frozen state is never stored.
+    // Edge finding and the loupe.
+    void KantenClick();
+    void LupeClick();
+    PixelTools &pixelTools() const { return *m_pixelTools; }
+    // "Bildschirm einfrieren".
     void EinfrierenClick();
-    bool frozen() const;
-    TStandbild *standbild() const { return m_standbild.get(); }
-    // Takes the picture of one monitor and hands it, or why there is none, to `done`, at once or
-    // later: through X, or on a Wayland session from the desktop portal. Tests hand in their own.
-    using PictureDone = std::function<void(const QImage &picture, const QString &error)>;
-    using PictureTaker = std::function<void(const QRect &monitor, PictureDone done)>;
-    void setPictureTaker(PictureTaker taker) { m_pictureTaker = std::move(taker); }
+    FreezeSession &freezeSession() const { return *m_freeze; }
     // Escape: clears the marker, or without one ends the frozen picture.
     void escapePressed();
 
@@ -165,9 +145,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildCommands();
-    void buildKeys();
     void buildMouse();
+    void wireFeatures();
     void setAccessibleTexts();
     // Reads the stored settings while the window is made; they are written when it closes.
     void restoreSettings(const QString &settingsFile);
@@ -177,25 +156,6 @@ private:
     // The drag past the top (horizontal) or left (vertical) edge.
     void snap(Qt::Orientation orientation);
     void keepUsableLength();
-    TKanten *makeKanten();
-    void updatePixelCommands();
-    void stopPixelTools();
-    void applyStoredPixelTools();
-    void addPixelToolSettings();
-    // Where a Shift+click sets the marker: on the nearest found edge while edges are found.
-    QPoint markerPlace(QPoint rulerLocal);
-    void watchMonitors();
-    QList<QRect> monitorRects() const;
-    Qt::Orientation axis() const;
-    std::unique_ptr<PixelSource> makePixelSource();
-    void takePicture(const QRect &monitor);
-    void pictureTaken(quint64 request, const QRect &monitor, const QImage &picture,
-                      const QString &error);
-    void freeze(const QImage &picture, const QRect &monitor);
-    void unfreeze();
-    void setOwnWindowsHidden(bool hidden);
-    void keepAbovePicture(bool above);
-    void pixelSourceChanged();
     // A length given in pixels at 96 pixels per inch, at the desktop's resolution.
     int scaled(int length96) const { return zvscreen::scaledLength(length96, m_pixelsPerInch); }
 
@@ -220,21 +180,7 @@ private:
     TLengthGrip *m_lengthGrip;
     QPoint m_gripPress;
     int m_gripLength = 0;
-    TKanten *m_kanten = nullptr;
-    PixelSourceFactory m_pixelSourceFactory;
-    QString m_pixelsUnreadable;
-    // Edge finding and the loupe as the user wants them and as the settings file keeps them,
-    // also while they are not made or cannot be used.
-    struct PixelToolSettings
-    {
-        bool kantenWanted = false;
-        int tolerance = 0; // 0: none stored
-        bool lupeWanted = false;
-        int factor = 0;
-    } m_pixelSettings;
-    enum class Freeze : quint8 { Off, Taking, On } m_freeze = Freeze::Off;
-    quint64 m_freezeRequest = 0;
-    PictureTaker m_pictureTaker;
-    std::unique_ptr<TStandbild> m_standbild;
-    std::vector<QPointer<QWidget>> m_hiddenForPicture;
+    Placement *m_placement;
+    PixelTools *m_pixelTools;
+    FreezeSession *m_freeze;
 };

@@ -2,6 +2,7 @@
 #include "app/linealsettings.h"
 
 #include "app/lineal.h"
+#include "app/pixeltools.h"
 #include "dialogs/colordialog.h"
 #include "measure/messlinie.h"
 #include "platform/actions.h"
@@ -79,7 +80,7 @@ void TFormLineal::restoreSettings(const QString &settingsFile)
             if (values.active != item(Command::Messlinie)->checked())
                 MesslinieClick();
         }));
-    addPixelToolSettings();
+    m_pixelTools->addSettings(*m_settings);
     m_settings->restore();
     // The size rule for the restored orientation, before the window is shown: a resize
     // made while the first resize event is delivered would not reach the ruler. The

@@ -55,7 +55,8 @@ int runZvRuler(int argc, char **argv)
     const int pixelsPerInch = zvscreen::readPixelsPerInch();
     TFormLineal formLineal(pixelsPerInch, nullptr,
                            commandLine.settingsFile.isEmpty() ? IniFileStore::defaultFileName()
-                                                              : commandLine.settingsFile);
+                                                              : commandLine.settingsFile,
+                           ScreenAccess::forThisSession());
 
     // No parent: the dialog is an ordinary window, not kept above the ruler.
     formLineal.setOffsetDialogFactory([](TzvXYRul &ruler) -> std::unique_ptr<QWidget> {

@@ -9,21 +9,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QScreen>
-#include <QToolTip>
-#include <QWheelEvent>
 
 using namespace zvmeasure;
 
 namespace {
-// Whatever of the program is on the screen: never content.
+// Whatever of the program is on the screen: never content. The loupe is left to its caller,
+// which knows where it goes.
 std::vector<QRect> ownWindows()
 {
     std::vector<QRect> own;
     for (const QWidget *w : QApplication::topLevelWidgets()) {
         // The frozen picture is the screen's content, not a window over it.
-        if (w->isVisible() && !qobject_cast<const TStandbild *>(w))
+        if (w->isVisible() && !qobject_cast<const TStandbild *>(w) &&
+            !qobject_cast<const TLupe *>(w))
             own.push_back(w->frameGeometry());
     }
     return own;
@@ -36,28 +35,17 @@ std::vector<QRect> screenRects()
         rects.push_back(s->geometry());
     return rects;
 }
-
-// The wheel's notches; a touchpad's small steps add up to one.
-int takeNotches(int &rest, int delta)
-{
-    rest += delta;
-    const int notches = rest / QWheelEvent::DefaultDeltasPerStep;
-    rest -= notches * QWheelEvent::DefaultDeltasPerStep;
-    return notches;
-}
 } // namespace
 
 TKanten::TKanten(TzvXYRul *ruler, TMesslinie *messlinie, SourceFactory factory, QObject *parent)
-    : QObject(parent), m_ruler(ruler), m_rulerAlive(ruler), m_messlinie(messlinie),
-      m_factory(std::move(factory)), m_monitors(&screenRects)
+    : QObject(parent), m_ruler(ruler), m_messlinie(messlinie), m_factory(std::move(factory)),
+      m_monitors(&screenRects)
 {}
 
 TKanten::~TKanten()
 {
     if (m_messlinie)
         m_messlinie->setEdgeSource({});
-    if (m_rulerAlive)
-        m_rulerAlive->removeEventFilter(this);
 }
 
 void TKanten::setEdgesOn(bool on)
@@ -78,7 +66,6 @@ void TKanten::setLoupeOn(bool on)
 
 void TKanten::setTolerance(int tolerance)
 {
-    tolerance = std::clamp(tolerance, zvedges::MinTolerance, zvedges::MaxTolerance);
     if (tolerance == m_tolerance)
         return;
     m_tolerance = tolerance;
@@ -88,7 +75,6 @@ void TKanten::setTolerance(int tolerance)
 
 void TKanten::setLoupeFactor(int factor)
 {
-    factor = std::clamp(factor, zvloupe::MinFactor, zvloupe::MaxFactor);
     if (factor == m_factor)
         return;
     m_factor = factor;
@@ -104,13 +90,11 @@ void TKanten::attach()
     m_line.reset();
     m_edges = {};
     if (m_edgesOn || m_loupeOn) {
-        m_ruler->installEventFilter(this);
         m_messlinie->setEdgeSource(
             [this](QPoint global, const zvscale::Scale &scale, std::optional<int> marker) {
                 return readout(global, scale, marker);
             });
     } else {
-        m_ruler->removeEventFilter(this);
         m_messlinie->setEdgeSource({});
     }
     if (!m_loupeOn && m_loupe)
@@ -203,9 +187,14 @@ void TKanten::look(QPoint global)
     }
     if (!loupe.isNull())
         fillLoupe(global, std::move(images.back()), oldLoupe, loupe);
-    // Taken after the loupe has moved, so that its new place is known at the next look.
+    // Taken after the loupe has moved, so that its new place is known at the next look. Where it
+    // stood a moment ago the screen may still show it until the windows beneath have drawn
+    // themselves again: after a move the line is read once more at the next look.
     key.loupe = m_loupe && m_loupe->isVisible() ? m_loupe->geometry() : QRect();
-    m_lastKey = key;
+    if (key.loupe == oldLoupe || oldLoupe.isNull())
+        m_lastKey = key;
+    else
+        m_lastKey.reset();
 }
 
 QPoint TKanten::loupeCentre(QPoint global) const
@@ -328,28 +317,4 @@ std::optional<int> TKanten::nearestEdge(QPoint global)
     if (!after.edge)
         return base + before.boundary;
     return base + nearer(at, before.boundary, after.boundary);
-}
-
-bool TKanten::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_ruler)
-        return QObject::eventFilter(watched, event);
-    if (event->type() != QEvent::Wheel)
-        return QObject::eventFilter(watched, event);
-    auto *wheel = static_cast<QWheelEvent *>(event);
-    const int notches = takeNotches(m_wheelRest, wheel->angleDelta().y());
-    if (wheel->modifiers().testFlag(Qt::ControlModifier)) {
-        if (m_loupeOn)
-            setLoupeFactor(m_factor + notches);
-    } else if (m_edgesOn && notches != 0) {
-        setTolerance(m_tolerance + notches * zvedges::ToleranceStep);
-        showTolerance();
-    }
-    return true;
-}
-
-void TKanten::showTolerance()
-{
-    zvmeasure::showHintBesideRuler(*m_ruler, QCursor::pos(),
-                                   QStringLiteral("Toleranz: %1").arg(m_tolerance), 1500);
 }

@@ -6,6 +6,7 @@
 #include "measure/messlinie.h"
 #include "measure/pixelsource.h"
 #include "measure/scanline.h"
+#include "settings/settingsschema.h"
 
 #include <functional>
 #include <memory>
@@ -21,8 +22,7 @@ class TzvXYRul;
 // Edge finding and the loupe on the read-out of one ruler. At every look of the read-out it
 // reads the scan line and the loupe's small area from a pixel source, finds the edges on each
 // side of the pointer and hands the read-out their hairlines and the gap between them. While the
-// pointer and the ruler rest it reads nothing. The wheel over the ruler sets the tolerance, with
-// Ctrl the loupe's factor.
+// pointer and the ruler rest it reads nothing.
 class TKanten : public QObject
 {
     Q_OBJECT
@@ -38,6 +38,7 @@ public:
     bool loupeOn() const { return m_loupeOn; }
     void setLoupeOn(bool on);
 
+    // Within zvsettings::ToleranceRange and LoupeFactorRange: whoever sets them keeps them there.
     int tolerance() const { return m_tolerance; }
     void setTolerance(int tolerance);
     int loupeFactor() const { return m_factor; }
@@ -58,9 +59,6 @@ public:
     std::optional<zvedges::ScanLine> line() const { return m_line; }
     zvedges::Edges edges() const { return m_edges; }
     TLupe *loupe() const { return m_loupe.get(); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Key
@@ -87,13 +85,10 @@ private:
     QRect placeLoupe(QPoint global, const std::vector<QRect> &monitors, const QRect &ruler);
     QRect loupeArea(QPoint global) const;
     void fillLoupe(QPoint global, QImage pixels, const QRect &old, const QRect &at);
-    void showTolerance();
     PixelSource *source();
     int scaled(int length96) const;
 
     TzvXYRul *m_ruler;
-    // The ruler goes first when the window closes; by then its filters go with it.
-    QPointer<QObject> m_rulerAlive;
     QPointer<TMesslinie> m_messlinie;
     SourceFactory m_factory;
     std::unique_ptr<PixelSource> m_source;
@@ -101,9 +96,8 @@ private:
     Monitors m_monitors;
     bool m_edgesOn = false;
     bool m_loupeOn = false;
-    int m_tolerance = zvedges::DefaultTolerance;
-    int m_factor = zvloupe::DefaultFactor;
-    int m_wheelRest = 0;
+    int m_tolerance = zvsettings::ToleranceRange.fallback;
+    int m_factor = zvsettings::LoupeFactorRange.fallback;
     std::unique_ptr<TLupe> m_loupe;
     std::optional<Key> m_lastKey;
     std::optional<zvedges::ScanLine> m_line;

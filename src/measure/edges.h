@@ -15,13 +15,6 @@
 // mixed colour; the edge then lies where the mix passes the middle, as the eye places it.
 namespace zvedges {
 
-// Differences up to the tolerance are the same colour. About 5 %: a white card on a light grey
-// ground (15 apart) still has an edge, a photograph's grain of a few levels has none.
-constexpr int DefaultTolerance = 12;
-constexpr int MinTolerance = 1;
-constexpr int MaxTolerance = 128;
-constexpr int ToleranceStep = 2; // per notch of the mouse wheel
-
 // An edge rises at least this many times as steeply as its surroundings.
 constexpr int SteepnessRatio = 2;
 // The widest change that is still one edge (an anti-aliased or slightly soft outline).

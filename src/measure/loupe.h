@@ -8,9 +8,6 @@
 // The loupe's geometry, free of widgets: which pixels it shows and where its window stands.
 namespace zvloupe {
 
-constexpr int DefaultFactor = 8;
-constexpr int MinFactor = 2;
-constexpr int MaxFactor = 16;
 // Sizes at 96 pixels per inch; they grow with the desktop's resolution.
 constexpr int ViewSize = 144; // about the magnified picture's side
 constexpr int Gap = 16;       // between the window and the pointer, the scan line, the ruler

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/pixelsource.h"
 
-#include "platform/session.h"
-
-#include <QGuiApplication>
 #include <QPainter>
 
 std::vector<QImage> PixelSource::grab(std::span<const QRect> areas)
@@ -28,17 +25,3 @@ QImage ImagePixelSource::grab(const QRect &area)
     painter.drawImage(QPoint(0, 0), m_picture, area.translated(-m_origin));
     return out;
 }
-
-namespace zvpixels {
-QString screenUnreadableReason()
-{
-    // XWayland sees only the windows of X programs: every other pixel reads black.
-    if (zvsession::waylandSession())
-        return QStringLiteral("Unter Wayland kann das Lineal die Bildpunkte anderer Programme "
-                              "nur auf dem eingefrorenen Bildschirm lesen (Bildschirm einfrieren, "
-                              "Strg+B)");
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return QStringLiteral("Die Bildpunkte des Bildschirms können hier nicht gelesen werden");
-    return QString();
-}
-} // namespace zvpixels

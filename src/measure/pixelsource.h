@@ -36,8 +36,3 @@ private:
     QPoint m_origin;
     long long m_pixelsRead = 0;
 };
-
-namespace zvpixels {
-// Why the screen's pixels cannot be read in this session; empty where they can.
-QString screenUnreadableReason();
-} // namespace zvpixels

@@ -47,5 +47,6 @@ void TStandbild::mousePressEvent(QMouseEvent *event)
 
 void TStandbild::wheelEvent(QWheelEvent *event)
 {
-    Q_EMIT wheelTurned(event->angleDelta(), event->modifiers(), event->globalPosition().toPoint());
+    if (const int notches = m_wheel.take(*event))
+        Q_EMIT wheelTurned(notches, event->modifiers());
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/wheel.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -23,7 +25,8 @@ public:
 Q_SIGNALS:
     void pointerMoved(QPoint global);
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global);
-    void wheelTurned(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPoint global);
+    // Whole notches of the wheel; none is sent for less.
+    void wheelTurned(int notches, Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -34,4 +37,5 @@ protected:
 private:
     QImage m_picture;
     QRect m_monitor;
+    WheelNotches m_wheel;
 };

@@ -156,3 +156,9 @@ void TzvXYRul::mouseDoubleClickEvent(QMouseEvent *event)
         Q_EMIT doubleClicked();
     Q_EMIT mousePressed(event->button(), event->modifiers(), event->position().toPoint());
 }
+
+void TzvXYRul::wheelEvent(QWheelEvent *event)
+{
+    if (const int notches = m_wheel.take(*event))
+        Q_EMIT wheelTurned(notches, event->modifiers());
+}

@@ -4,6 +4,7 @@
 #include "platform/canvas.h"
 #include "platform/colorvalue.h"
 #include "platform/fontvalue.h"
+#include "platform/wheel.h"
 #include "ruler/rulertypes.h"
 #include "ruler/scalelayout.h"
 
@@ -75,6 +76,8 @@ Q_SIGNALS:
     // Of the left button only.
     void doubleClicked();
     void rightButtonReleased(QPoint globalPos);
+    // Whole notches of the wheel; none is sent for less.
+    void wheelTurned(int notches, Qt::KeyboardModifiers modifiers);
     // A property that the scale is drawn from changed.
     void scaleChanged();
 
@@ -84,6 +87,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void Invalidate();
@@ -100,4 +104,5 @@ private:
     TFont m_font;
     int m_repaintRequests = 0;
     TextLayoutCache m_textCache;
+    WheelNotches m_wheel;
 };

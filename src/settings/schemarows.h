@@ -159,6 +159,42 @@ constexpr Row<detail::ClassOf<Member>> fieldOnceSet(const char *key)
             field<Codec, Member>(key).take};
 }
 
+// The whole numbers a ranged row takes, and the one it reads where the file has none it can read.
+struct Range
+{
+    qint32 min;
+    qint32 max;
+    qint32 fallback;
+
+    constexpr qint32 clamp(qint32 value) const { return std::clamp(value, min, max); }
+};
+
+namespace detail {
+template <auto Member, Range Limits>
+bool takeRanged(const std::optional<QString> &text, ClassOf<Member> &values)
+{
+    const std::optional<qint32> number = text ? Number::decode(text->trimmed()) : std::nullopt;
+    values.*Member = number ? Limits.clamp(*number) : Limits.fallback;
+    return true;
+}
+} // namespace detail
+
+// A whole number within a range: one beyond it reads as the nearer end, a missing or unreadable
+// one as the fallback. It is written as it is.
+template <auto Member, Range Limits> constexpr Row<detail::ClassOf<Member>> ranged(const char *key)
+{
+    static_assert(Limits.min <= Limits.fallback && Limits.fallback <= Limits.max);
+    using Values = detail::ClassOf<Member>;
+    return {key,
+            Number::kind,
+            [](const IniFileStore &store, const QString &section, const QString &k, Values &v) {
+                return detail::takeRanged<Member, Limits>(store.value(section, k), v);
+            },
+            field<Number, Member>(key).write,
+            field<Number, Member>(key).same,
+            &detail::takeRanged<Member, Limits>};
+}
+
 // A list of lines in a section of its own, "<section>.<key>": Count, then Item0, Item1, ... with
 // each line as it is. A Count that is no number or not above 0 leaves the list as it is; an
 // empty list has no section.

@@ -30,7 +30,9 @@
 //   [Lupe]                              the loupe (LupeRows)
 //
 // Reading: a missing key keeps the value; text that does not decode keeps it as well, except for
-// an integer or a colour, which become 0 (black). A first start without a file writes:
+// an integer or a colour, which become 0 (black), and a number with a range (Range), which
+// becomes its default; a number beyond its range becomes the nearer end. A first start without a
+// file writes:
 //
 //   [Lineal]
 //   Vertikal.Checked=False
@@ -147,6 +149,15 @@ inline constexpr Row<WindowValues> WindowRows[] = {
 // [Kalibrierung]: Anzahl, then for each monitor n from 1 the keys Monitor<n>.Name and so on. An
 // entry without a usable size or resolution is not read, but stays in the file; calibrations of
 // monitors that are not connected stay. Without calibrations the section is not written.
+//
+//   [Kalibrierung]
+//   Anzahl=1                      entries read: at most MaxCalibrations
+//   Monitor1.Name=DP-1
+//   Monitor1.Hersteller=Dell Inc.
+//   Monitor1.Modell=U2720Q
+//   Monitor1.Seriennummer=ABC123
+//   Monitor1.Pixel=3840x2160
+//   Monitor1.PixelsPerInch=163.18  20 to 2000, to 1/100; an entry beyond is not read
 struct CalibrationEntry
 {
     MonitorId monitor;
@@ -179,35 +190,50 @@ struct MesslinieValues
 };
 
 // [Messlinie]: written once the read-out was on; a file that never had it stays without it.
+//
+//   [Messlinie]
+//   Aktiv=False     the pointer read-out on
 inline constexpr Row<MesslinieValues> MesslinieRows[] = {
     fieldOnceSet<Boolean, &MesslinieValues::active>("Aktiv"),
 };
 
 // [Kanten] and [Lupe]: a row is written once this run changed it (the feature switched on, the
-// tolerance or the factor changed); a file that never had them stays without them. A number
-// that is none, or none stored, leaves the program's own default.
+// tolerance or the factor changed); a file that never had them stays without them.
+//
+//   [Kanten]
+//   Aktiv=False     edge finding on
+//   Toleranz=12     1 to 128: how far apart two colours must be, in any of red, green and blue,
+//                   to make an edge
+//   [Lupe]
+//   Aktiv=False     the loupe on
+//   Faktor=8        2 to 16: how many times it magnifies
+// Differences up to the tolerance are the same colour. About 5 % by default: a white card on a
+// light grey ground (15 apart) still has an edge, a photograph's grain of a few levels has none.
+inline constexpr Range ToleranceRange{1, 128, 12};
+inline constexpr Range LoupeFactorRange{2, 16, 8};
+
 struct KantenValues
 {
     bool active = false;
-    qint32 tolerance = 0; // 0: the edge rule's default
+    qint32 tolerance = ToleranceRange.fallback;
     bool operator==(const KantenValues &) const = default;
 };
 
 inline constexpr Row<KantenValues> KantenRows[] = {
     field<Boolean, &KantenValues::active>("Aktiv"),
-    field<Number, &KantenValues::tolerance>("Toleranz"),
+    ranged<&KantenValues::tolerance, ToleranceRange>("Toleranz"),
 };
 
 struct LupeValues
 {
     bool active = false;
-    qint32 factor = 0; // 0: the loupe's default
+    qint32 factor = LoupeFactorRange.fallback;
     bool operator==(const LupeValues &) const = default;
 };
 
 inline constexpr Row<LupeValues> LupeRows[] = {
     field<Boolean, &LupeValues::active>("Aktiv"),
-    field<Number, &LupeValues::factor>("Faktor"),
+    ranged<&LupeValues::factor, LoupeFactorRange>("Faktor"),
 };
 
 } // namespace zvsettings

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the ruler window lies and how long it is: kept on the monitors as they come and go, moved
-// and lengthened by keys within the desktop.
-#include "app/lineal.h"
+#include "app/placement.h"
 
 #include "app/monitorfit.h"
+#include "app/outergeometry.h"
+#include "measure/resolutionsource.h"
 #include "platform/errors.h"
+#include "ruler/zvxyrul.h"
 
 #include <limits>
 #include <QCoreApplication>
@@ -12,7 +13,15 @@
 #include <QScreen>
 #include <QTimer>
 
-void TFormLineal::watchMonitors()
+Placement::Placement(OuterGeometry &outer, const TzvXYRul &ruler, const ResolutionSource &monitors,
+                     std::function<QRect()> desktop, int minimumLength, QObject *parent)
+    : QObject(parent), m_outer(outer), m_ruler(ruler), m_monitors(monitors),
+      m_desktop(std::move(desktop)), m_minimumLength(minimumLength)
+{
+    watchMonitors();
+}
+
+void Placement::watchMonitors()
 {
     auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!app)
@@ -33,20 +42,20 @@ void TFormLineal::watchMonitors()
     connect(app, &QGuiApplication::screenRemoved, this, afterChange);
 }
 
-QList<QRect> TFormLineal::monitorRects() const
+QList<QRect> Placement::monitorRects() const
 {
     QList<QRect> rects;
-    for (const Monitor &m : m_resolution.monitors())
+    for (const Monitor &m : m_monitors.monitors())
         rects.append(m.geometry);
     return rects;
 }
 
-Qt::Orientation TFormLineal::axis() const
+Qt::Orientation Placement::axis() const
 {
-    return zvXYRul1->hRuler() ? Qt::Horizontal : Qt::Vertical;
+    return m_ruler.hRuler() ? Qt::Horizontal : Qt::Vertical;
 }
 
-void TFormLineal::keepOnMonitors()
+void Placement::keepOnMonitors()
 {
     // A maximised window is the window system's to place.
     if (m_outer.keepsSystemSize())
@@ -56,40 +65,40 @@ void TFormLineal::keepOnMonitors()
     if (placed == outer)
         return;
     if (axis() == Qt::Horizontal)
-        setFormWidth(placed.width());
+        m_outer.setWidth(placed.width());
     else
-        setFormHeight(placed.height());
+        m_outer.setHeight(placed.height());
     m_outer.moveTo(placed.topLeft());
 }
 
-void TFormLineal::moveBy(int dx, int dy)
+void Placement::moveBy(int dx, int dy)
 {
     const QRect outer = m_outer.rect();
     m_outer.moveTo(outer.topLeft() +
                    zvfit::limitedMove(outer, QPoint(dx, dy), monitorRects(), axis()));
 }
 
-int TFormLineal::length() const
+int Placement::length() const
 {
-    return zvXYRul1->hRuler() ? formWidth() : formHeight();
+    return m_ruler.hRuler() ? m_outer.width() : m_outer.height();
 }
 
-void TFormLineal::setLength(int newLength)
+void Placement::setLength(int newLength)
 {
     // Beyond the desktop there is nothing to measure, and a length near the window system's
     // limit would not come back from the file.
     const QRect desktop = m_desktop();
-    const int extent = zvXYRul1->hRuler() ? desktop.width() : desktop.height();
-    const int len = zvfit::limitedLength(newLength, length(), scaled(MinimumLength),
+    const int extent = m_ruler.hRuler() ? desktop.width() : desktop.height();
+    const int len = zvfit::limitedLength(newLength, length(), m_minimumLength,
                                          extent > 0 ? extent : std::numeric_limits<int>::max());
-    if (zvXYRul1->hRuler())
-        setFormWidth(len);
+    if (m_ruler.hRuler())
+        m_outer.setWidth(len);
     else
-        setFormHeight(len);
+        m_outer.setHeight(len);
 }
 
-void TFormLineal::changeLength(Qt::Orientation arrow, int delta)
+void Placement::changeLength(Qt::Orientation arrow, int delta)
 {
-    if ((arrow == Qt::Horizontal) == zvXYRul1->hRuler())
+    if ((arrow == Qt::Horizontal) == m_ruler.hRuler())
         setLength(length() + delta);
 }

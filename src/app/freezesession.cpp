@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/freezesession.h"
+
+#include "measure/portalscreenshot.h"
+#include "measure/standbild.h"
+#include "platform/errors.h"
+#include "platform/x11.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+// Hidden windows leave the screen only when the display server has drawn what lay under them.
+constexpr int SettleMs = 200;
+
+QRect monitorAt(QPoint point, const QWidget &fallback)
+{
+    QScreen *screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = fallback.screen();
+    return screen ? screen->geometry() : QRect();
+}
+} // namespace
+
+FreezeSession::FreezeSession(QWidget &window, ScreenAccess::PictureTaker takePicture,
+                             std::function<QPoint()> origin, std::function<void(QWidget &)> addKeys,
+                             QObject *parent)
+    : QObject(parent), m_window(window), m_takePicture(std::move(takePicture)),
+      m_origin(std::move(origin)), m_addKeys(std::move(addKeys))
+{}
+
+FreezeSession::~FreezeSession() = default;
+
+void FreezeSession::toggle()
+{
+    switch (m_state) {
+    case State::On:
+        unfreeze();
+        return;
+    case State::Taking:
+        return;
+    case State::Off:
+        break;
+    }
+    const QRect monitor = monitorAt(m_origin(), m_window);
+    if (monitor.isEmpty())
+        return;
+    m_state = State::Taking;
+    const quint64 request = ++m_request;
+    // The picture shows what lies under the program's own windows.
+    setOwnWindowsHidden(true);
+    QTimer::singleShot(SettleMs, this, [this, request, monitor] {
+        if (request == m_request)
+            take(monitor);
+    });
+}
+
+bool FreezeSession::escape()
+{
+    if (!frozen())
+        return false;
+    unfreeze();
+    return true;
+}
+
+void FreezeSession::take(const QRect &monitor)
+{
+    const quint64 request = m_request;
+    if (!m_takePicture) {
+        taken(request, monitor, QImage(), QString());
+        return;
+    }
+    QPointer<FreezeSession> alive(this);
+    m_takePicture(monitor, this,
+                  [alive, request, monitor](const QImage &picture, const QString &error) {
+                      if (alive)
+                          alive->taken(request, monitor, picture, error);
+                  });
+}
+
+void FreezeSession::taken(quint64 request, const QRect &monitor, const QImage &picture,
+                          const QString &error)
+{
+    if (request != m_request || m_state != State::Taking)
+        return;
+    if (picture.isNull()) {
+        m_state = State::Off;
+        setOwnWindowsHidden(false);
+        reportError(error.isEmpty()
+                        ? PortalScreenshot::message(PortalScreenshot::Failure::BadPicture)
+                        : error);
+        return;
+    }
+    freeze(picture, monitor);
+}
+
+void FreezeSession::makeStandbild()
+{
+    m_standbild = std::make_unique<TStandbild>();
+    connect(m_standbild.get(), &TStandbild::pointerMoved, this, &FreezeSession::pointerMoved);
+    connect(m_standbild.get(), &TStandbild::pressed, this, &FreezeSession::pressed);
+    connect(m_standbild.get(), &TStandbild::wheelTurned, this, &FreezeSession::wheelTurned);
+    if (m_addKeys)
+        m_addKeys(*m_standbild);
+    // The monitor may go while its picture is shown.
+    connect(qApp, &QGuiApplication::screenRemoved, m_standbild.get(), [this] {
+        if (frozen() &&
+            monitorAt(m_standbild->monitor().center(), m_window) != m_standbild->monitor())
+            unfreeze();
+    });
+}
+
+void FreezeSession::freeze(const QImage &picture, const QRect &monitor)
+{
+    if (!m_standbild)
+        makeStandbild();
+    m_state = State::On;
+    m_standbild->showPicture(picture, monitor);
+    // A window that takes the focus comes up on top of the one that had it, also where that is
+    // a full-screen window of another program.
+    m_standbild->activateWindow();
+    // Shown after the picture, so the ruler comes up above it.
+    setOwnWindowsHidden(false);
+    Q_EMIT frozenChanged(true);
+    // The picture lies above other windows; the ruler lies in that layer too while it is shown
+    // and asks to be kept above the picture as a dialog is kept above its window, also while the
+    // picture has the focus.
+    keepAbovePicture(true);
+    m_window.activateWindow();
+    // A compositor may map the picture below a full-screen window of another program that had
+    // the focus meanwhile (mutter does, now and then). It restacks a window on request while a
+    // window of the same program is active: once the ruler is, the picture goes on top again,
+    // and the ruler above it.
+    zvx11::onNextFocusIn(m_standbild.get(), [this] {
+        m_standbild->raise();
+        m_window.raise();
+    });
+}
+
+void FreezeSession::unfreeze()
+{
+    if (m_state != State::On)
+        return;
+    m_state = State::Off;
+    keepAbovePicture(false);
+    // The picture's memory goes with its window.
+    m_standbild.reset();
+    Q_EMIT frozenChanged(false);
+}
+
+void FreezeSession::keepAbovePicture(bool above)
+{
+    // The window system's own property on the windows as they are now: Qt drops it when it
+    // re-creates a window. It does so when a window whose stay-on-top changed is shown again,
+    // and QWidget::winId() then still names the old one: the QWindow's is current.
+    QWindow *picture = m_standbild ? m_standbild->windowHandle() : nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != m_standbild.get() && w->isVisible() && w->windowHandle() &&
+            w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            zvx11::setTransientFor(w->windowHandle()->winId(),
+                                   above && picture ? picture->winId() : 0);
+    }
+}
+
+void FreezeSession::setOwnWindowsHidden(bool hidden)
+{
+    if (hidden) {
+        m_hiddenForPicture.clear();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            // An open menu closes by itself; shown again it would not work.
+            if (w->isVisible() && w != m_standbild.get() && w->windowType() != Qt::Popup) {
+                m_hiddenForPicture.emplace_back(w);
+                w->hide();
+            }
+        }
+        return;
+    }
+    for (const QPointer<QWidget> &w : m_hiddenForPicture) {
+        if (w)
+            w->show();
+    }
+    m_hiddenForPicture.clear();
+    m_window.raise();
+}

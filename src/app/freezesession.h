@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "measure/screenaccess.h"
+
+#include <functional>
+#include <memory>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <vector>
+
+class QWidget;
+class TStandbild;
+
+// "Bildschirm einfrieren": the life of one frozen picture. It takes the picture of the monitor
+// that holds the ruler's origin while the program's own windows are off the screen, shows it over
+// that whole monitor in a window of its own and keeps the program's windows above it, until it is
+// ended or its monitor goes. Made when first used; nothing of it is stored.
+class FreezeSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `window` is the ruler's; `origin` gives the point of the desktop whose monitor is frozen;
+    // `addKeys` gives the picture the ruler's keys, so they work while it has the focus.
+    FreezeSession(QWidget &window, ScreenAccess::PictureTaker takePicture,
+                  std::function<QPoint()> origin, std::function<void(QWidget &)> addKeys,
+                  QObject *parent = nullptr);
+    ~FreezeSession() override;
+
+    bool frozen() const { return m_state == State::On; }
+    // The picture's window while frozen; none otherwise.
+    TStandbild *standbild() const { return m_standbild.get(); }
+
+    // Freezes, or ends the frozen picture; while a picture is being taken it does nothing.
+    void toggle();
+    // Ends the frozen picture; false where there was none.
+    bool escape();
+
+Q_SIGNALS:
+    // Sent once the picture is shown and the program's windows are back, and once it is gone.
+    void frozenChanged(bool frozen);
+    // Input on the picture, at points of the desktop.
+    void pointerMoved(QPoint global);
+    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global);
+    void wheelTurned(int notches, Qt::KeyboardModifiers modifiers);
+
+private:
+    enum class State : quint8 { Off, Taking, On };
+
+    void take(const QRect &monitor);
+    void taken(quint64 request, const QRect &monitor, const QImage &picture, const QString &error);
+    void freeze(const QImage &picture, const QRect &monitor);
+    void unfreeze();
+    void makeStandbild();
+    void setOwnWindowsHidden(bool hidden);
+    void keepAbovePicture(bool above);
+
+    QWidget &m_window;
+    ScreenAccess::PictureTaker m_takePicture;
+    std::function<QPoint()> m_origin;
+    std::function<void(QWidget &)> m_addKeys;
+    State m_state = State::Off;
+    quint64 m_request = 0;
+    std::unique_ptr<TStandbild> m_standbild;
+    std::vector<QPointer<QWidget>> m_hiddenForPicture;
+};
