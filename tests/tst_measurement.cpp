@@ -4,12 +4,17 @@
 #include "measure/measurement.h"
 #include "measure/measurementtext.h"
 #include "measure/measuringset.h"
+#include "settings/settingsschema.h"
 #include "support/measurescenes.h"
 #include "testsupport.h"
 
 #include <QPainter>
 
 using namespace zvmeasure;
+
+namespace {
+constexpr int Tolerance = zvsettings::ToleranceRange.fallback;
+}
 
 // Measuring on pictures of known shapes: the width and height at a point, a box fitted to what
 // it holds, a segment's snapped ends, and the numbers in every unit.
@@ -73,7 +78,7 @@ void TestMeasurement::beams()
     QFETCH(QPoint, pointer);
     QFETCH(QRect, expected);
     PictureLines lines(picture);
-    const Measurement m = beamsAt(lines, pointer, zvedges::DefaultTolerance);
+    const Measurement m = beamsAt(lines, pointer, Tolerance);
     QVERIFY2(m.box == expected,
              qPrintable(
                  QStringLiteral("found %1, expected %2").arg(describe(m.box), describe(expected))));
@@ -88,7 +93,7 @@ void TestMeasurement::scannerFindsWhatTheRuleFinds_data()
          {"one colour", "grain within the tolerance", "grain beyond it", "gradients and steps",
           "sparse spikes", "anti-aliased blocks", "anything"}) {
         for (const int tolerance :
-             {zvedges::MinTolerance, zvedges::DefaultTolerance, 40, zvedges::MaxTolerance}) {
+             {zvsettings::ToleranceRange.min, Tolerance, 40, zvsettings::ToleranceRange.max}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, tolerance %2").arg(kind).arg(tolerance)))
                 << QString::fromLatin1(kind) << tolerance;
         }
@@ -179,7 +184,7 @@ void TestMeasurement::fitBox_data()
     QTest::newRow("text block, anti-aliased: its ink")
         << smoothText << QRect(QPoint(40, 40), QPoint(380, 140))
         << inkBox(smoothText, qRgb(255, 255, 255), (255 - 40) / 2)
-        << inkBox(smoothText, qRgb(255, 255, 255), zvedges::DefaultTolerance);
+        << inkBox(smoothText, qRgb(255, 255, 255), Tolerance);
     exact("button with an icon, box around the button", button(),
           QRect(QPoint(40, 25), QPoint(240, 95)), Button);
     exact("button with an icon, box around the icon inside the button", button(),
@@ -202,7 +207,7 @@ void TestMeasurement::fitBox()
     QFETCH(QRect, inner);
     QFETCH(QRect, outer);
     PictureLines lines(picture);
-    const QRect fitted = zvmeasure::fitBox(lines, drawn, zvedges::DefaultTolerance);
+    const QRect fitted = zvmeasure::fitBox(lines, drawn, Tolerance);
     QVERIFY2(fitted.contains(inner) && outer.contains(fitted),
              qPrintable(QStringLiteral("fitted %1, expected between %2 and %3")
                             .arg(describe(fitted), describe(inner), describe(outer))));
@@ -226,15 +231,14 @@ void TestMeasurement::halfPixelEdgesReadAlikeEverywhere()
          {QPoint(100, 50), QPoint(237, 50), QPoint(100, 121), QPoint(237, 121)})
         picture.setPixel(corner, qRgb(200, 200, 200));
     PictureLines lines(picture);
-    const QRect shape = beamsAt(lines, QPoint(150, 80), zvedges::DefaultTolerance).box;
+    const QRect shape = beamsAt(lines, QPoint(150, 80), Tolerance).box;
     QCOMPARE(shape, QRect(QPoint(100, 50), QPoint(237, 121)));
     for (const QPoint corner : {QPoint(60, 30), QPoint(61, 31), QPoint(61, 30), QPoint(59, 29)}) {
         const QRect drawn(corner, QPoint(271, 171));
-        QCOMPARE(zvmeasure::fitBox(lines, drawn, zvedges::DefaultTolerance), shape);
+        QCOMPARE(zvmeasure::fitBox(lines, drawn, Tolerance), shape);
     }
-    QCOMPARE(snapEnd(lines, QPoint(98, 48), zvedges::DefaultTolerance), shape.topLeft());
-    QCOMPARE(snapEnd(lines, QPoint(239, 123), zvedges::DefaultTolerance),
-             shape.bottomRight() + QPoint(1, 1));
+    QCOMPARE(snapEnd(lines, QPoint(98, 48), Tolerance), shape.topLeft());
+    QCOMPARE(snapEnd(lines, QPoint(239, 123), Tolerance), shape.bottomRight() + QPoint(1, 1));
 }
 
 void TestMeasurement::snap_data()
@@ -274,7 +278,7 @@ void TestMeasurement::snap()
     QFETCH(QPoint, pixel);
     QFETCH(QPoint, expected);
     PictureLines lines(picture);
-    QCOMPARE(snapEnd(lines, pixel, zvedges::DefaultTolerance), expected);
+    QCOMPARE(snapEnd(lines, pixel, Tolerance), expected);
 }
 
 void TestMeasurement::segmentBothWays_data()

@@ -156,8 +156,7 @@ void TestMeasuringSet::toleranceTurnsTheLiveBeams()
     QCOMPARE(set.current()->box, QRect(60, 20, 80, 60));
     set.setTolerance(30);
     QCOMPARE(set.current()->box, picture.rect());
-    set.setTolerance(0); // clamped to the least
-    QCOMPARE(set.tolerance(), zvedges::MinTolerance);
+    set.setTolerance(10);
     QCOMPARE(set.current()->box, QRect(60, 20, 80, 60));
 }
 

@@ -20,7 +20,6 @@ void MeasuringSet::setMode(MeasureKind mode)
 
 void MeasuringSet::setTolerance(int tolerance)
 {
-    tolerance = std::clamp(tolerance, zvedges::MinTolerance, zvedges::MaxTolerance);
     if (tolerance == m_tolerance)
         return;
     m_tolerance = tolerance;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "measure/edges.h"
 #include "measure/measurement.h"
 #include "measure/measurementtext.h"
+#include "settings/settingsschema.h"
 
 #include <optional>
 #include <QImage>
@@ -25,7 +25,7 @@ public:
     void setMode(zvmeasure::MeasureKind mode);
 
     int tolerance() const { return m_tolerance; }
-    // The live measurement follows at once.
+    // Edge finding's tolerance, in its range; the live measurement follows at once.
     void setTolerance(int tolerance);
     const zvmeasure::MeasureUnit &unit() const { return m_unit; }
     void setUnit(const zvmeasure::MeasureUnit &unit) { m_unit = unit; }
@@ -62,7 +62,7 @@ private:
 
     zvmeasure::PictureLines m_lines;
     zvmeasure::MeasureKind m_mode = zvmeasure::MeasureKind::Abstaende;
-    int m_tolerance = zvedges::DefaultTolerance;
+    int m_tolerance = zvsettings::ToleranceRange.fallback;
     zvmeasure::MeasureUnit m_unit;
     std::optional<QPoint> m_pointer;
     std::optional<QPoint> m_press; // the pixel pressed on

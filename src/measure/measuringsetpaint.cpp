@@ -168,8 +168,8 @@ QRect placeHint(QPoint pointer, QSize size, const QRect &area, int margin)
 QSize labelSize(const QFont &font, const QString &text)
 {
     const QFontMetrics metrics(font);
-    return QSize(metrics.horizontalAdvance(text) + 2 * LabelPadding,
-                 metrics.height() + 2 * LabelPadding);
+    return QSize(metrics.horizontalAdvance(text) + 2 * LabelInset,
+                 metrics.height() + 2 * LabelInset);
 }
 
 SetDrawing layoutDrawing(const DrawingInput &in)
@@ -221,13 +221,13 @@ void paintDrawing(QPainter &painter, const SetDrawing &d, const QFont &font)
         painter.fillRect(l.box, LabelGround);
         fillOutline(painter, l.box, MeasureColour);
         painter.setPen(LabelInk);
-        painter.drawText(l.box.topLeft() + QPoint(LabelPadding, LabelPadding + metrics.ascent()),
+        painter.drawText(l.box.topLeft() + QPoint(LabelInset, LabelInset + metrics.ascent()),
                          l.text);
     }
     if (d.hintParts.isEmpty())
         return;
     painter.fillRect(d.hintBox, HintGround);
-    QPoint pen = d.hintBox.topLeft() + QPoint(LabelPadding, LabelPadding + metrics.ascent());
+    QPoint pen = d.hintBox.topLeft() + QPoint(LabelInset, LabelInset + metrics.ascent());
     for (int i = 0; i < d.hintParts.size(); ++i) {
         const QString part =
             i + 1 < d.hintParts.size() ? d.hintParts[i] + HintSeparator : d.hintParts[i];

@@ -70,7 +70,7 @@ QRect placeBeside(QPoint anchor, QSize size, const QRect &area, int gap);
 QRect placeHint(QPoint pointer, QSize size, const QRect &area, int margin);
 
 // Padding inside a label's box, each side.
-constexpr int LabelPadding = 3;
+constexpr int LabelInset = 3;
 QSize labelSize(const QFont &font, const QString &text);
 
 void paintDrawing(QPainter &painter, const SetDrawing &drawing, const QFont &font);
