@@ -2,8 +2,11 @@
 #include "app/freezesession.h"
 #include "app/lineal.h"
 #include "app/measuringtool.h"
+#include "app/pixeltools.h"
 #include "fasttempdir.h"
 #include "formlookup.h"
+#include "measure/edgefinder.h"
+#include "measure/loupewindow.h"
 #include "measure/measuringset.h"
 #include "measure/measuringsetpaint.h"
 #include "measure/measuringsetview.h"
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void savedPictureHasThePinsAndNotTheRuler();
     void saveIsOfferedOnlyWhileFrozen();
     void pinsGoWithThePicture();
+    void loupeShowsTheLiveValue();
 
 private:
     void freeze();
@@ -257,6 +261,33 @@ void TestMeasuringTool::pinsGoWithThePicture()
     // The keys 1, 2, 3 are the picture's: on the ruler they do nothing of the set.
     QTest::keyClick(m_form, Qt::Key_2);
     QCOMPARE(set().mode(), MeasureKind::Abstaende);
+}
+
+void TestMeasuringTool::loupeShowsTheLiveValue()
+{
+    freeze();
+    QPoint pointer(300, 500);
+    // Qt Test sends no move to where the pointer already is: from elsewhere.
+    QTest::mouseMove(standbild(), pointer);
+    m_form->messlinie()->setPointerSource([&pointer] { return pointer; });
+    QTest::keyClick(m_form, Qt::Key_L, Qt::ControlModifier);
+    TLupe *loupe = m_form->pixelTools().kanten()->loupe();
+    // Over the picture, where Abstände measure: their width and height.
+    pointer = QPoint(500, 330);
+    QTest::mouseMove(standbild(), pointer);
+    QVERIFY(loupe && loupe->isVisible());
+    QTRY_COMPARE(loupe->reading(), QStringLiteral("137 × 60 pix"));
+    // Drawing a box: its size as it grows.
+    key(Qt::Key_2);
+    QTest::mouseMove(standbild(), QPoint(400, 270));
+    QTest::mousePress(standbild(), Qt::LeftButton, {}, QPoint(400, 270));
+    pointer = QPoint(459, 299);
+    QTest::mouseMove(standbild(), pointer);
+    QTRY_COMPARE(loupe->reading(), QStringLiteral("60 × 30 pix"));
+    QTest::mouseRelease(standbild(), Qt::LeftButton, {}, pointer);
+    // Nothing measured: the read-out's reading.
+    QTRY_COMPARE(loupe->reading(), m_form->messlinie()->overlay()->picture().text);
+    QCOMPARE(loupe->reading(), QStringLiteral("359 pix"));
 }
 
 ZV_TEST_MAIN(TestMeasuringTool)

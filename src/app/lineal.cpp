@@ -209,6 +209,15 @@ void TFormLineal::wireMeasuringSet()
                     m_measuring->released(global, modifiers);
             });
     connect(m_freeze, &FreezeSession::pointerLeft, m_measuring, &MeasuringTool::pointerLeft);
+    // The loupe shows the live value under its pixels: the measuring set's while it measures,
+    // else the read-out's.
+    const auto loupeReading = [this] {
+        const QString live = m_measuring->liveText();
+        m_pixelTools->kanten()->setLoupeReading(
+            live.isEmpty() ? m_messlinie->overlay()->picture().text : live);
+    };
+    connect(m_messlinie, &TMesslinie::readingChanged, this, loupeReading);
+    connect(m_measuring, &MeasuringTool::changed, this, loupeReading);
     action(Command::MessbildSpeichern)->setEnabled(false);
     item(Command::MessbildSpeichern)->menuAction()->setEnabled(false);
 }

@@ -162,7 +162,7 @@ class MeasuringSetTest(unittest.TestCase):
     def keep_picture(self, ruler):
         """The README's picture: the three pins on the two shapes, the pointer off them."""
         ruler.mouse("mousemove", "--sync", "1500", "900")
-        crop = (170, TOP - 40, 900, 200)
+        crop = (170, TOP - 40, 1100, 190)
         path = ruler.save_screenshot("measuring-set.png", crop=crop)
         if os.environ.get("ZV_UPDATE_DOCS") == "1":
             os.makedirs(DOCS, exist_ok=True)
