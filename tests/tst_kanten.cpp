@@ -432,7 +432,11 @@ void TestKanten::loupeShowsPixelsAroundPointer()
     const QRect screen(0, 0, 800, 800);
     QVERIFY(screen.contains(loupe->geometry()));
     QVERIFY(!loupe->geometry().contains(m_pointer));
-    QCOMPARE(loupe->size(), zvloupe::windowSize(8, zvloupe::ViewSize));
+    // The magnified pixels, and the reading under them.
+    QCOMPARE(loupe->size(),
+             zvloupe::windowSize(8, zvloupe::ViewSize) + QSize(0, zvloupe::ReadingStrip));
+    QTRY_COMPARE(loupe->reading(), m_form->messlinie()->overlay()->picture().text);
+    QVERIFY(!loupe->reading().isEmpty());
     // Drawn: the pointer's pixel in the middle, magnified 8 times, the ground left of it.
     const QImage shot = loupe->grab().toImage();
     const int b = zvloupe::Border;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
+#include "app/measuringtool.h"
 #include "dialogs/colordialog.h"
 #include "formlookup.h"
 #include "platform/actions.h"
@@ -422,12 +423,13 @@ void TestLineal::menuEntries()
                                   "Lupe\tStrg+L",
                                   "Bildschirm einfrieren\tStrg+B",
                                   "Messwert kopieren\tStrg+Umschalt+C",
+                                  "Messbild speichern...\tStrg+Umschalt+S",
                                   "Kalibrieren...\tStrg+K",
                                   "-",
                                   "ueber...\tStrg+U",
                                   "Beenden\tAlt+F4"};
     QCOMPARE(shown, expected);
-    QCOMPARE(m_form->popupMenu()->actions().size(), 23);
+    QCOMPARE(m_form->popupMenu()->actions().size(), 24);
 }
 
 void TestLineal::everyKeyHasOneCommand()
@@ -444,6 +446,9 @@ void TestLineal::everyKeyHasOneCommand()
         claim(row.key, QString::fromLatin1(row.item));
     for (const KeyRow &row : keyTable())
         claim(row.key, QStringLiteral("key table"));
+    // The frozen picture has the ruler's keys and its own.
+    for (const PictureKeyRow &row : pictureKeyTable())
+        claim(row.key, QStringLiteral("picture's key table"));
     // Every command is reachable by its id, and its entry shows the key it runs on.
     for (const CommandRow &row : commandTable()) {
         TMenuItem *entry = m_form->item(row.id);

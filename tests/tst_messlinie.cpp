@@ -510,7 +510,7 @@ void TestMesslinie::accessibleNames()
         ++entries;
         QVERIFY2(!a->whatsThis().isEmpty(), qPrintable(a->text()));
     }
-    QCOMPARE(entries, 19);
+    QCOMPARE(entries, 20);
     for (int i = 0; i < menu->childCount(); ++i)
         QVERIFY(menu->child(i)->text(QAccessible::Name).isEmpty() ==
                 m_form->popupMenu()->actions().at(i)->isSeparator());

@@ -58,7 +58,13 @@ constexpr CommandRow Commands[] = {
      true, false},
     {Command::MesswertKopieren, nullptr, "MesswertKopieren", "Messwert kopieren",
      "ActionMesswertKopieren", Qt::CTRL | Qt::SHIFT | Qt::Key_C, &F::MesswertKopierenClick,
-     "Kopiert den Messwert der Messlinie, z. B. \"3,47 cm\", oder den Abstand der Kanten", true},
+     "Kopiert den Messwert der Messlinie, z. B. \"3,47 cm\", oder den Abstand der Kanten; auf "
+     "dem eingefrorenen Bildschirm mit gemerkten Messungen diese als Tabelle",
+     true},
+    // Offered while the screen is frozen.
+    {Command::MessbildSpeichern, nullptr, "MessbildSpeichern", "Messbild speichern...",
+     "ActionMessbildSpeichern", Qt::CTRL | Qt::SHIFT | Qt::Key_S, &F::MessbildSpeichernClick,
+     "Speichert das eingefrorene Bild mit den gemerkten Messungen als PNG-Datei", true},
     {Command::Kalibrieren, nullptr, "Kalibrieren", "Kalibrieren...", "ActionKalibrieren",
      Qt::CTRL | Qt::Key_K, &F::KalibrierenClick,
      "Passt den Maßstab an die wirkliche Größe auf diesem Bildschirm an", true},

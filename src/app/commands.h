@@ -30,6 +30,7 @@ enum class Command : quint8 {
     Lupe,
     Einfrieren,
     MesswertKopieren,
+    MessbildSpeichern,
     Kalibrieren,
     Ueber,
     Beenden,

@@ -144,6 +144,8 @@ void FreezeSession::makeStandbild()
     m_standbild = std::make_unique<TStandbild>();
     connect(m_standbild.get(), &TStandbild::pointerMoved, this, &FreezeSession::pointerMoved);
     connect(m_standbild.get(), &TStandbild::pressed, this, &FreezeSession::pressed);
+    connect(m_standbild.get(), &TStandbild::released, this, &FreezeSession::released);
+    connect(m_standbild.get(), &TStandbild::pointerLeft, this, &FreezeSession::pointerLeft);
     connect(m_standbild.get(), &TStandbild::wheelTurned, this, &FreezeSession::wheelTurned);
     connect(m_standbild.get(), &TStandbild::closeRequested, this, &FreezeSession::unfreeze);
     if (m_addKeys)

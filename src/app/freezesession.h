@@ -53,8 +53,10 @@ Q_SIGNALS:
     // Sent once the picture is shown and the program's windows are back, and once it is gone.
     void frozenChanged(bool frozen);
     // Input on the picture, at points of the desktop.
-    void pointerMoved(QPoint global);
+    void pointerMoved(QPoint global, Qt::KeyboardModifiers modifiers);
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global);
+    void released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global);
+    void pointerLeft();
     void wheelTurned(int notches, Qt::KeyboardModifiers modifiers);
 
 private:

@@ -3,11 +3,14 @@
 
 #include "app/freezesession.h"
 #include "app/lengthgrip.h"
+#include "app/measuringtool.h"
 #include "app/pixeltools.h"
 #include "app/placement.h"
 #include "dialogs/calibrationdialog.h"
 #include "dialogs/colordialog.h"
 #include "dialogs/fontdialog.h"
+#include "measure/edgefinder.h"
+#include "measure/measuringset.h"
 #include "measure/messlinie.h"
 #include "measure/standbild.h"
 #include "platform/accessible.h"
@@ -81,6 +84,7 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     m_freeze = new FreezeSession(
         *this, screen.takePicture, [this] { return zvXYRul1->mapToGlobal(QPoint(0, 0)); },
         [this](QWidget &picture) { addKeys(picture, *this); }, this);
+    m_measuring = new MeasuringTool(this);
     buildMouse();
     wireFeatures();
 
@@ -161,13 +165,62 @@ void TFormLineal::wireFeatures()
     connect(m_freeze, &FreezeSession::pointerMoved, m_messlinie, &TMesslinie::update);
     connect(m_freeze, &FreezeSession::pressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global) {
-                // As on the ruler: Shift+click sets the marker, the right button the menu.
-                if (button == Qt::LeftButton && modifiers == Qt::ShiftModifier)
+                // As on the ruler: Shift+click sets the marker, the right button the menu. The
+                // left button measures; a box or a segment takes Shift at its release.
+                const bool marker = button == Qt::LeftButton && modifiers == Qt::ShiftModifier &&
+                                    m_measuring->mode() == zvmeasure::MeasureKind::Abstaende;
+                if (marker)
                     m_messlinie->toggleMarker(
                         m_pixelTools->markerPlace(zvXYRul1->mapFromGlobal(global)));
+                else if (button == Qt::LeftButton)
+                    m_measuring->pressed(global, modifiers);
                 else if (button == Qt::RightButton)
                     PopupMenu1->popup(global);
             });
+    wireMeasuringSet();
+}
+
+void TFormLineal::wireMeasuringSet()
+{
+    // The measuring set lives on the picture, in the ruler's unit at its measuring resolution
+    // (the picture's monitor is the one that holds the ruler's origin), and finds edges with the
+    // tolerance of edge finding, which the wheel turns there as well.
+    const auto unit = [this] {
+        return zvmeasure::MeasureUnit{zvXYRul1->units(), zvXYRul1->pixelsPerInch()};
+    };
+    connect(m_freeze, &FreezeSession::frozenChanged, this, [this, unit](bool frozen) {
+        if (frozen) {
+            m_measuring->setUnit(unit());
+            m_measuring->setTolerance(m_pixelTools->kanten()->tolerance());
+            m_measuring->start(*m_freeze->standbild());
+        } else {
+            m_measuring->stop();
+        }
+        action(Command::MessbildSpeichern)->setEnabled(frozen);
+        item(Command::MessbildSpeichern)->menuAction()->setEnabled(frozen);
+    });
+    connect(zvXYRul1, &TzvXYRul::scaleChanged, this,
+            [this, unit] { m_measuring->setUnit(unit()); });
+    connect(m_freeze, &FreezeSession::wheelTurned, this,
+            [this] { m_measuring->setTolerance(m_pixelTools->kanten()->tolerance()); });
+    connect(m_freeze, &FreezeSession::pointerMoved, m_measuring, &MeasuringTool::pointerMoved);
+    connect(m_freeze, &FreezeSession::released, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global) {
+                if (button == Qt::LeftButton)
+                    m_measuring->released(global, modifiers);
+            });
+    connect(m_freeze, &FreezeSession::pointerLeft, m_measuring, &MeasuringTool::pointerLeft);
+    // The loupe shows the live value under its pixels: the measuring set's while it measures,
+    // else the read-out's.
+    const auto loupeReading = [this] {
+        const QString live = m_measuring->liveText();
+        m_pixelTools->kanten()->setLoupeReading(
+            live.isEmpty() ? m_messlinie->overlay()->picture().text : live);
+    };
+    connect(m_messlinie, &TMesslinie::readingChanged, this, loupeReading);
+    connect(m_measuring, &MeasuringTool::changed, this, loupeReading);
+    action(Command::MessbildSpeichern)->setEnabled(false);
+    item(Command::MessbildSpeichern)->menuAction()->setEnabled(false);
 }
 
 bool TFormLineal::vertical() const
@@ -450,7 +503,16 @@ void TFormLineal::MesslinieClick()
 
 void TFormLineal::MesswertKopierenClick()
 {
-    m_messlinie->copyToClipboard();
+    // The pins kept on the frozen picture, where there are any; else the reading.
+    if (m_measuring->hasPins())
+        m_measuring->copyPins();
+    else
+        m_messlinie->copyToClipboard();
+}
+
+void TFormLineal::MessbildSpeichernClick()
+{
+    m_measuring->savePicture(this);
 }
 
 void TFormLineal::KantenClick()

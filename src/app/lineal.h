@@ -26,6 +26,7 @@ class TMesslinie;
 class TLengthGrip;
 class PixelTools;
 class FreezeSession;
+class MeasuringTool;
 class Placement;
 
 // The ruler window: frameless and above other windows by default, filled by the ruler. All of
@@ -136,6 +137,9 @@ public:
     // "Bildschirm einfrieren".
     void EinfrierenClick();
     FreezeSession &freezeSession() const { return *m_freeze; }
+    // The measuring set on the frozen picture, and "Messbild speichern...".
+    MeasuringTool &measuringTool() const { return *m_measuring; }
+    void MessbildSpeichernClick();
     // Escape: clears the marker, or without one ends the frozen picture.
     void escapePressed();
 
@@ -147,6 +151,7 @@ protected:
 private:
     void buildMouse();
     void wireFeatures();
+    void wireMeasuringSet();
     void setAccessibleTexts();
     // Reads the stored settings while the window is made; they are written when it closes.
     void restoreSettings(const QString &settingsFile);
@@ -183,4 +188,5 @@ private:
     Placement *m_placement;
     PixelTools *m_pixelTools;
     FreezeSession *m_freeze;
+    MeasuringTool *m_measuring;
 };

@@ -117,6 +117,13 @@ PixelSource *TKanten::source()
     return m_source.get();
 }
 
+void TKanten::setLoupeReading(const QString &reading)
+{
+    m_loupeReading = reading;
+    if (m_loupe)
+        m_loupe->setReading(reading);
+}
+
 void TKanten::resetSource()
 {
     m_source.reset();
@@ -205,8 +212,10 @@ QPoint TKanten::loupeCentre(QPoint global) const
 
 QRect TKanten::placeLoupe(QPoint global, const std::vector<QRect> &monitors, const QRect &ruler)
 {
-    if (!m_loupe)
+    if (!m_loupe) {
         m_loupe = std::make_unique<TLupe>();
+        m_loupe->setReading(m_loupeReading);
+    }
     const auto monitor = std::find_if(monitors.begin(), monitors.end(),
                                       [global](const QRect &m) { return m.contains(global); });
     if (monitor == monitors.end() || !source()) {
@@ -219,7 +228,7 @@ QRect TKanten::placeLoupe(QPoint global, const std::vector<QRect> &monitors, con
     place.source = zvloupe::sourceArea(loupeCentre(global), m_factor, viewSize);
     place.horizontalLine = m_ruler->hRuler();
     place.lineAcross = m_line ? m_line->across : (place.horizontalLine ? global.y() : global.x());
-    place.size = zvloupe::windowSize(m_factor, viewSize);
+    place.size = zvloupe::windowSize(m_factor, viewSize) + QSize(0, scaled(zvloupe::ReadingStrip));
     place.monitor = *monitor;
     place.ruler = ruler;
     place.gap = scaled(zvloupe::Gap);

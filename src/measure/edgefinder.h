@@ -59,6 +59,8 @@ public:
     std::optional<zvedges::ScanLine> line() const { return m_line; }
     zvedges::Edges edges() const { return m_edges; }
     TLupe *loupe() const { return m_loupe.get(); }
+    // The live value the loupe shows under its pixels, also once it is made.
+    void setLoupeReading(const QString &reading);
 
 private:
     struct Key
@@ -99,6 +101,7 @@ private:
     int m_tolerance = zvsettings::ToleranceRange.fallback;
     int m_factor = zvsettings::LoupeFactorRange.fallback;
     std::unique_ptr<TLupe> m_loupe;
+    QString m_loupeReading;
     std::optional<Key> m_lastKey;
     std::optional<zvedges::ScanLine> m_line;
     zvedges::Edges m_edges;

@@ -191,7 +191,7 @@ private:
     int m_direction;
 };
 
-Side walkTo(std::span<const QRgb> line, int pointer, int direction, int tolerance)
+Side walkTo(std::span<const QRgb> line, int pointer, int direction, int tolerance, int origin)
 {
     const Walk walk(line, pointer, direction);
     for (int k = 0; walk.has(k + 1); ++k) {
@@ -201,8 +201,9 @@ Side walkTo(std::span<const QRgb> line, int pointer, int direction, int toleranc
             if (walk.edgeAt(k, n, tolerance)) {
                 if (walk.ringing(k, n))
                     break; // the walk goes on to the edge it belongs to
-                // Halves to even, as everywhere on the ruler.
-                return {int(std::nearbyint(walk.boundary(walk.place(k, n)))), true};
+                // Halves to even, as everywhere on the ruler, at the place on the screen.
+                const double at = origin + walk.boundary(walk.place(k, n));
+                return {int(std::nearbyint(at)) - origin, true};
             }
         }
     }
@@ -215,11 +216,12 @@ int colourDistance(QRgb a, QRgb b)
     return size(diff(a, b));
 }
 
-Edges findEdges(std::span<const QRgb> line, int pointer, int tolerance)
+Edges findEdges(std::span<const QRgb> line, int pointer, int tolerance, int origin)
 {
     if (pointer < 0 || pointer >= int(line.size()))
         return {{0, false}, {int(line.size()), false}};
-    return {walkTo(line, pointer, -1, tolerance), walkTo(line, pointer, 1, tolerance)};
+    return {walkTo(line, pointer, -1, tolerance, origin),
+            walkTo(line, pointer, 1, tolerance, origin)};
 }
 
 } // namespace zvedges

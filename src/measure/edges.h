@@ -63,7 +63,9 @@ struct Edges
     bool operator==(const Edges &) const = default;
 };
 
-// The first edge on each side of the pixel at `pointer`, which must lie on the line.
-Edges findEdges(std::span<const QRgb> line, int pointer, int tolerance);
+// The first edge on each side of the pixel at `pointer`, which must lie on the line. `origin`
+// is the place of the line's first pixel: an edge halfway between two boundaries goes to the
+// even place, so a part of a line finds its edges where the whole line does.
+Edges findEdges(std::span<const QRgb> line, int pointer, int tolerance, int origin = 0);
 
 } // namespace zvedges

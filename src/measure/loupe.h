@@ -13,6 +13,7 @@ namespace zvloupe {
 constexpr int ViewSize = 144; // about the magnified picture's side
 constexpr int Gap = 16;       // between the window and the pointer, the scan line, the ruler
 constexpr int Border = 1;
+constexpr int ReadingStrip = 18; // below the magnified pixels: the current reading
 
 // Pixels shown on each side of the centre pixel, so that the centre pixel is the middle one.
 constexpr int reach(int factor, int viewSize)

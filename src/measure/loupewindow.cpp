@@ -3,6 +3,7 @@
 
 #include "measure/loupe.h"
 
+#include <algorithm>
 #include <QPainter>
 
 namespace {
@@ -44,6 +45,14 @@ void TLupe::setView(LoupeView view)
     update();
 }
 
+void TLupe::setReading(const QString &reading)
+{
+    if (reading == m_reading)
+        return;
+    m_reading = reading;
+    update();
+}
+
 void TLupe::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -53,6 +62,17 @@ void TLupe::paintEvent(QPaintEvent *)
     if (m_shown.isNull())
         return;
     const QRect inner(b, b, m_shown.width() * f, m_shown.height() * f);
+    // The strip below the pixels: light text on the frame's dark grey.
+    const QRect strip(b, inner.bottom() + 1, inner.width(), height() - inner.bottom() - 1 - b);
+    if (!m_reading.isEmpty() && strip.height() > 0) {
+        QFont font = painter.font();
+        font.setPixelSize(std::max(1, strip.height() * 2 / 3));
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        const QString text =
+            painter.fontMetrics().elidedText(m_reading, Qt::ElideRight, strip.width());
+        painter.drawText(strip, Qt::AlignCenter, text);
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(inner, m_shown);
     for (const int edge : m_view.edges) {

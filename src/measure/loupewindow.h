@@ -27,6 +27,9 @@ public:
 
     void setView(LoupeView view);
     const LoupeView &view() const { return m_view; }
+    // The reading shown under the magnified pixels, so that the live value is near the pointer.
+    void setReading(const QString &reading);
+    const QString &reading() const { return m_reading; }
     // The colour of a pixel the loupe does not show: the program's own, or off every monitor.
     static constexpr QRgb HiddenColour = 0xFF7F7F7F;
 
@@ -36,4 +39,5 @@ protected:
 private:
     LoupeView m_view;
     QImage m_shown;
+    QString m_reading;
 };

@@ -206,6 +206,7 @@ void TMesslinie::setActive(bool active)
         m_marker.reset();
         m_overlay->setPicture({});
         m_overlay->hide();
+        Q_EMIT readingChanged(QString());
     }
 }
 
@@ -314,7 +315,10 @@ void TMesslinie::poll()
             m_poll.setInterval(MovingInterval);
     }
     // The scale may have changed under a resting pointer (unit, offset, orientation).
+    const QString before = m_overlay->picture().text;
     m_overlay->setPicture(pictureAt(local));
+    if (m_overlay->picture().text != before)
+        Q_EMIT readingChanged(m_overlay->picture().text);
 }
 
 bool TMesslinie::eventFilter(QObject *watched, QEvent *event)

@@ -124,6 +124,11 @@ public:
     QString text() const;
     void copyToClipboard() const;
 
+Q_SIGNALS:
+    // The label's text changed, or went with the read-out.
+    void readingChanged(const QString &reading);
+
+public:
     // Looks at the pointer now; the ruler's own mouse moves and the window's moves call it.
     void update();
 

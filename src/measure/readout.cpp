@@ -12,9 +12,8 @@ namespace zvmeasure {
 namespace {
 // Pixels to the unit: divided by the pixels per one unit, formed so that whole inches and
 // whole 144ths come out exactly.
-double toUnits(TUnits units, long long pixels, double ppi)
+double toUnits(TUnits units, double p, double ppi)
 {
-    const double p = double(pixels);
     switch (units) {
     case TUnits::unCM:
         return p * zvunits::CentimetresPerInch / ppi;
@@ -35,14 +34,19 @@ int decimals(TUnits units)
 
 Reading reading(const zvscale::Scale &scale, long long pixels, bool withSign)
 {
-    const double ppi = scale.measuringPixelsPerInch > 0 ? scale.measuringPixelsPerInch : 96.0;
-    Reading r;
-    r.value = toUnits(scale.units, pixels, ppi);
-    r.number = formatNumber(scale.units, r.value, withSign);
-    r.unit = QString::fromLatin1(zvscale::scaleTable(scale.units, ppi).caption);
-    return r;
+    return lengthReading(scale.units, scale.measuringPixelsPerInch, double(pixels), withSign);
 }
 } // namespace
+
+Reading lengthReading(TUnits units, double measuringPixelsPerInch, double pixels, bool withSign)
+{
+    const double ppi = measuringPixelsPerInch > 0 ? measuringPixelsPerInch : 96.0;
+    Reading r;
+    r.value = toUnits(units, pixels, ppi);
+    r.number = formatNumber(units, r.value, withSign);
+    r.unit = QString::fromLatin1(zvscale::scaleTable(units, ppi).caption);
+    return r;
+}
 
 int projectOntoAxis(bool hRuler, QPoint rulerLocal)
 {

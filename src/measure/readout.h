@@ -32,6 +32,10 @@ struct Reading
 Reading readAt(const zvscale::Scale &scale, int axisPixel);
 // From the marker to the pointer, with its sign; the offset cancels out.
 Reading distance(const zvscale::Scale &scale, int markerPixel, int pointerPixel);
+// A length of any number of pixels, fractions included, in the unit at the resolution; the
+// offset plays no part.
+Reading lengthReading(TUnits units, double measuringPixelsPerInch, double pixels,
+                      bool withSign = false);
 // The number as the read-out shows it: centimetres and inches with two decimals, pixels and
 // picas whole; a comma for the decimal point; "+" only when asked for and positive.
 QString formatNumber(TUnits units, double value, bool withSign);

@@ -33,17 +33,29 @@ void TStandbild::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
-    painter.drawImage(QPoint(0, 0), m_picture);
+    // What is drawn over the picture repaints thin strips of it at each move: only those.
+    for (const QRect &r : event->region())
+        painter.drawImage(r.topLeft(), m_picture, r);
 }
 
 void TStandbild::mouseMoveEvent(QMouseEvent *event)
 {
-    Q_EMIT pointerMoved(event->globalPosition().toPoint());
+    Q_EMIT pointerMoved(event->globalPosition().toPoint(), event->modifiers());
 }
 
 void TStandbild::mousePressEvent(QMouseEvent *event)
 {
     Q_EMIT pressed(event->button(), event->modifiers(), event->globalPosition().toPoint());
+}
+
+void TStandbild::mouseReleaseEvent(QMouseEvent *event)
+{
+    Q_EMIT released(event->button(), event->modifiers(), event->globalPosition().toPoint());
+}
+
+void TStandbild::leaveEvent(QEvent *)
+{
+    Q_EMIT pointerLeft();
 }
 
 void TStandbild::wheelEvent(QWheelEvent *event)

@@ -23,8 +23,10 @@ public:
     QRect monitor() const { return m_monitor; }
 
 Q_SIGNALS:
-    void pointerMoved(QPoint global);
+    void pointerMoved(QPoint global, Qt::KeyboardModifiers modifiers);
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global);
+    void released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global);
+    void pointerLeft();
     // Whole notches of the wheel; none is sent for less.
     void wheelTurned(int notches, Qt::KeyboardModifiers modifiers);
     // The window system, or a key, asked to close the picture; it stays until its owner ends it.
@@ -35,6 +37,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:

@@ -119,8 +119,9 @@ class EdgesTest(unittest.TestCase):
         factor, reach, gap = 8, 9, 16
         # Below and right of the pointer, clear of its square and of the scan line.
         side = (2 * reach + 1) * factor + 2
+        strip = 18  # the reading under the pixels
         lx, ly = px + gap, py + reach + 1 + gap
-        ruler.wait_geometry((lx, ly, side, side), wid=loupe)
+        ruler.wait_geometry((lx, ly, side, side + strip), wid=loupe)
         wait_until(lambda: self.loupe_matches(ruler, (lx, ly), (px, py), factor, reach) == [],
                    what=lambda: "loupe's cells: "
                    + str(self.loupe_matches(ruler, (lx, ly), (px, py), factor, reach)[:5]))

@@ -104,6 +104,8 @@ class FreezeTest(unittest.TestCase):
         # The ruler's keys work over the picture: Ctrl+E, then Escape leaves.
         ruler.mouse("mousemove", "--sync", "370", str(SCENE_TOP + 50))
         ruler.focus(picture)
+        # The click pinned what it measured; Delete, a key of the picture's own, takes it off.
+        _run(["xdotool", "key", "Delete"], ruler.env)
         _run(["xdotool", "key", "ctrl+e"], ruler.env)
         self.assertEqual(self.copied(ruler, 370, SCENE_TOP + 50), "64 pix")
         ruler.key("Escape", wid=picture)

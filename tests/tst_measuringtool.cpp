@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/freezesession.h"
+#include "app/lineal.h"
+#include "app/measuringtool.h"
+#include "app/pixeltools.h"
+#include "fasttempdir.h"
+#include "formlookup.h"
+#include "measure/edgefinder.h"
+#include "measure/loupewindow.h"
+#include "measure/measuringset.h"
+#include "measure/measuringsetpaint.h"
+#include "measure/measuringsetview.h"
+#include "measure/messlinie.h"
+#include "measure/standbild.h"
+#include "platform/actions.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPainter>
+
+using zvmeasure::MeasureKind;
+
+// The measuring set on the ruler window's frozen picture (offscreen, one 800 x 800 monitor):
+// the keys and the mouse on the picture, copying the pins, saving the picture, what a screen
+// reader is told, and the set going with the picture.
+class TestMeasuringTool : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void threeKindsPinnedByMouseAndKeys();
+    void copyTakesThePinsWhereThereAreAny();
+    void shiftClickStillSetsTheMarker();
+    void savedPictureHasThePinsAndNotTheRuler();
+    void saveIsOfferedOnlyWhileFrozen();
+    void pinsGoWithThePicture();
+    void loupeShowsTheLiveValue();
+
+private:
+    void freeze();
+    void click(QPoint at, Qt::KeyboardModifiers modifiers = {});
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {});
+    void key(Qt::Key key);
+    TStandbild *standbild() const { return m_form->freezeSession().standbild(); }
+    const MeasuringSet &set() const { return *m_form->measuringTool().set(); }
+
+    TFormLineal *m_form = nullptr;
+};
+
+namespace {
+const QRgb Background = qRgb(240, 240, 240);
+const QRect Shape(437, 300, 137, 60);
+const QRgb ShapeColour = qRgb(48, 96, 192);
+
+QImage scene()
+{
+    QImage image(800, 800, QImage::Format_ARGB32);
+    image.fill(Background);
+    QPainter(&image).fillRect(Shape, QColor(ShapeColour));
+    return image;
+}
+
+const QString Header = QStringLiteral("Nr.\tArt\tBreite/Δx\tHöhe/Δy\tLänge\tWinkel\tEinheit\n");
+} // namespace
+
+void TestMeasuringTool::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", QDir::tempPath().toUtf8() + "/zvruler-tst-measuringtool-config");
+}
+
+void TestMeasuringTool::init()
+{
+    ScreenAccess screen;
+    screen.takePicture = [](const QRect &, QObject *, const ScreenAccess::PictureDone &done,
+                            const ScreenAccess::PictureWaiting &) { done(scene(), QString()); };
+    m_form = new TFormLineal(96, nullptr, QString(), screen);
+    m_form->show();
+    m_form->move(100, 100);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void TestMeasuringTool::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+}
+
+void TestMeasuringTool::freeze()
+{
+    QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
+    QTRY_VERIFY(m_form->freezeSession().frozen());
+    QVERIFY(m_form->measuringTool().active());
+}
+
+void TestMeasuringTool::click(QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseMove(standbild(), at);
+    QTest::mousePress(standbild(), Qt::LeftButton, modifiers, at);
+    QTest::mouseRelease(standbild(), Qt::LeftButton, modifiers, at);
+}
+
+void TestMeasuringTool::drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseMove(standbild(), from);
+    QTest::mousePress(standbild(), Qt::LeftButton, modifiers, from);
+    QTest::mouseMove(standbild(), (from + to) / 2);
+    QTest::mouseMove(standbild(), to);
+    QTest::mouseRelease(standbild(), Qt::LeftButton, modifiers, to);
+}
+
+void TestMeasuringTool::key(Qt::Key key)
+{
+    // The picture's own keys act while it has the focus.
+    if (!standbild()->isActiveWindow()) {
+        standbild()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(standbild()));
+    }
+    QTest::keyClick(standbild(), key);
+}
+
+void TestMeasuringTool::threeKindsPinnedByMouseAndKeys()
+{
+    freeze();
+    QCOMPARE(set().mode(), MeasureKind::Abstaende);
+    // Abstände at a point of the shape: its width and height, drawn beside the pointer.
+    QTest::mouseMove(standbild(), QPoint(500, 330));
+    QCOMPARE(set().current()->box, Shape);
+    const zvmeasure::SetDrawing &drawn = m_form->measuringTool().view()->drawing();
+    QCOMPARE(drawn.labels.back().text, QStringLiteral("137 × 60 pix"));
+    QVERIFY(!drawn.labels.back().box.contains(QPoint(500, 330)));
+    click(QPoint(500, 330));
+    key(Qt::Key_2);
+    QCOMPARE(set().mode(), MeasureKind::Rahmen);
+    drag(QPoint(400, 270), QPoint(620, 390));
+    key(Qt::Key_3);
+    QCOMPARE(set().mode(), MeasureKind::Strecke);
+    drag(QPoint(435, 330), QPoint(576, 330));
+    QCOMPARE(set().pins().size(), std::size_t(3));
+    QCOMPARE(set().pins()[1].box, Shape);
+    QCOMPARE(set().pins()[2].from, QPoint(437, 330));
+    QCOMPARE(set().pins()[2].to, QPoint(574, 330));
+    QCOMPARE(set().pinTable(), Header + QStringLiteral("1\tAbstände\t137\t60\t\t\tpix\n"
+                                                       "2\tRahmen\t137\t60\t\t\tpix\n"
+                                                       "3\tStrecke\t137\t0\t137\t0,00\tpix\n"));
+    // What a screen reader is told of the picture: each pin.
+    const QString told = standbild()->accessibleDescription();
+    QVERIFY2(told.contains(QStringLiteral("Gemerkt 1: Abstände, Breite 137 pix, Höhe 60 pix")),
+             qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("Gemerkt 3: Strecke, Länge 137 pix")), qPrintable(told));
+    // Delete and Backspace each take the last pin.
+    key(Qt::Key_Delete);
+    QCOMPARE(set().pins().size(), std::size_t(2));
+    key(Qt::Key_Backspace);
+    QCOMPARE(set().pins().size(), std::size_t(1));
+    QVERIFY(!standbild()->accessibleDescription().contains(QStringLiteral("Gemerkt 2")));
+    // The ruler's unit: a new one writes the pins anew.
+    QTest::keyClick(m_form, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(set().pinTable(), Header + QStringLiteral("1\tAbstände\t3,62\t1,59\t\t\tcm\n"));
+}
+
+void TestMeasuringTool::copyTakesThePinsWhereThereAreAny()
+{
+    freeze();
+    m_form->MesslinieClick();
+    m_form->messlinie()->setPointerSource([] { return QPoint(500, 330); });
+    QTest::mouseMove(standbild(), QPoint(500, 330));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("400 pix"));
+    click(QPoint(500, 330));
+    QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             Header + QStringLiteral("1\tAbstände\t137\t60\t\t\tpix\n"));
+}
+
+void TestMeasuringTool::shiftClickStillSetsTheMarker()
+{
+    freeze();
+    m_form->MesslinieClick();
+    click(QPoint(300, 500), Qt::ShiftModifier);
+    QVERIFY(m_form->messlinie()->marker());
+    QVERIFY(set().pins().empty());
+    // A box takes Shift at its release: kept as drawn, no marker.
+    m_form->messlinie()->clearMarker();
+    key(Qt::Key_2);
+    drag(QPoint(400, 270), QPoint(620, 390), Qt::ShiftModifier);
+    QVERIFY(!m_form->messlinie()->marker());
+    QCOMPARE(set().pins().size(), std::size_t(1));
+    QCOMPARE(set().pins()[0].box, QRect(QPoint(400, 270), QPoint(620, 390)));
+}
+
+void TestMeasuringTool::savedPictureHasThePinsAndNotTheRuler()
+{
+    const auto dir = zvtest::fastTemporaryDir();
+    QVERIFY(dir->isValid());
+    freeze();
+    key(Qt::Key_2);
+    drag(QPoint(400, 270), QPoint(620, 390));
+    QString suggested;
+    const QString path = dir->filePath(QStringLiteral("messbild"));
+    m_form->measuringTool().setFileChooser([&](QWidget *, const QString &offered) {
+        suggested = offered;
+        return path;
+    });
+    QTest::keyClick(m_form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(QFileInfo(suggested).fileName().startsWith(QStringLiteral("Messbild ")),
+             qPrintable(suggested));
+    QVERIFY(suggested.endsWith(QStringLiteral(".png")));
+    QImage saved(path + QStringLiteral(".png"), "PNG");
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.size(), QSize(800, 800));
+    // The fitted box's outline just outside the shape, the shape itself untouched.
+    QCOMPARE(QColor(saved.pixel(Shape.left() - 1, 330)), zvmeasure::MeasureColour);
+    QCOMPARE(QColor(saved.pixel(Shape.right() + 1, 330)), zvmeasure::MeasureColour);
+    QCOMPARE(saved.pixel(500, 330), ShapeColour);
+    // Where the ruler stands over the picture the saved picture shows the screen.
+    const QRect ruler = m_form->frameGeometry();
+    QVERIFY(ruler.isValid());
+    for (const QPoint p : {ruler.topLeft(), ruler.center(), ruler.bottomRight()})
+        QCOMPARE(saved.pixel(p), Background);
+}
+
+void TestMeasuringTool::saveIsOfferedOnlyWhileFrozen()
+{
+    TMenuItem *entry = zvtest::item(*m_form, "MessbildSpeichern");
+    QVERIFY(!entry->menuAction()->isEnabled());
+    bool asked = false;
+    m_form->measuringTool().setFileChooser([&](QWidget *, const QString &) {
+        asked = true;
+        return QString();
+    });
+    QTest::keyClick(m_form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!asked);
+    freeze();
+    QVERIFY(entry->menuAction()->isEnabled());
+    QTest::keyClick(m_form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(asked);
+    QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!entry->menuAction()->isEnabled());
+}
+
+void TestMeasuringTool::pinsGoWithThePicture()
+{
+    freeze();
+    click(QPoint(500, 330));
+    QCOMPARE(set().pins().size(), std::size_t(1));
+    QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!m_form->measuringTool().active());
+    QVERIFY(!m_form->measuringTool().hasPins());
+    freeze();
+    QVERIFY(set().pins().empty());
+    QCOMPARE(set().mode(), MeasureKind::Abstaende);
+    // The keys 1, 2, 3 are the picture's: on the ruler they do nothing of the set.
+    QTest::keyClick(m_form, Qt::Key_2);
+    QCOMPARE(set().mode(), MeasureKind::Abstaende);
+}
+
+void TestMeasuringTool::loupeShowsTheLiveValue()
+{
+    freeze();
+    QPoint pointer(300, 500);
+    // Qt Test sends no move to where the pointer already is: from elsewhere.
+    QTest::mouseMove(standbild(), pointer);
+    m_form->messlinie()->setPointerSource([&pointer] { return pointer; });
+    QTest::keyClick(m_form, Qt::Key_L, Qt::ControlModifier);
+    TLupe *loupe = m_form->pixelTools().kanten()->loupe();
+    // Over the picture, where Abstände measure: their width and height.
+    pointer = QPoint(500, 330);
+    QTest::mouseMove(standbild(), pointer);
+    QVERIFY(loupe && loupe->isVisible());
+    QTRY_COMPARE(loupe->reading(), QStringLiteral("137 × 60 pix"));
+    // Drawing a box: its size as it grows.
+    key(Qt::Key_2);
+    QTest::mouseMove(standbild(), QPoint(400, 270));
+    QTest::mousePress(standbild(), Qt::LeftButton, {}, QPoint(400, 270));
+    pointer = QPoint(459, 299);
+    QTest::mouseMove(standbild(), pointer);
+    QTRY_COMPARE(loupe->reading(), QStringLiteral("60 × 30 pix"));
+    QTest::mouseRelease(standbild(), Qt::LeftButton, {}, pointer);
+    // Nothing measured: the read-out's reading.
+    QTRY_COMPARE(loupe->reading(), m_form->messlinie()->overlay()->picture().text);
+    QCOMPARE(loupe->reading(), QStringLiteral("359 pix"));
+}
+
+ZV_TEST_MAIN(TestMeasuringTool)
+#include "tst_measuringtool.moc"
