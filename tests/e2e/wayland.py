@@ -81,6 +81,7 @@ class WaylandSteps:
 
 _CLONE_NEWNS = 0x00020000
 _CLONE_NEWNET = 0x40000000
+_MS_BIND = 0x1000
 _MS_REC = 0x4000
 _MS_PRIVATE = 1 << 18
 _PR_SET_CHILD_SUBREAPER = 36
@@ -109,13 +110,36 @@ def enter_private_namespace():
     _in_namespace = True
     # Before anything is mounted: nothing mounted here may reach the host's file systems.
     check(libc.mount(b"none", b"/", None, _MS_REC | _MS_PRIVATE, None) == 0, "private mounts")
+    # A checkout or build under /tmp (a CI's clean clone, say) stays where it is: its folders
+    # are held open now and put back into the empty /tmp.
+    kept = {}
+    for path in _paths_in_use():
+        parts = os.path.realpath(path).split(os.sep)
+        if len(parts) > 2 and parts[1] == "tmp" and parts[2] and parts[2] not in kept:
+            if os.path.isdir(os.path.join("/tmp", parts[2])):
+                kept[parts[2]] = os.open(os.path.join("/tmp", parts[2]), os.O_PATH)
     for folder, mode in (("/tmp", b"mode=1777"), ("/run/dbus", b"mode=755"),
                          ("/run/systemd", b"mode=755")):
         if os.path.isdir(folder):
             check(libc.mount(b"tmpfs", folder.encode(), b"tmpfs", 0, mode) == 0, folder)
+    for name, fd in kept.items():
+        os.mkdir(os.path.join("/tmp", name))
+        check(libc.mount(f"/proc/self/fd/{fd}".encode(), os.path.join("/tmp", name).encode(),
+                         None, _MS_BIND | _MS_REC, None) == 0, f"/tmp/{name}")
+        os.close(fd)
     os.mkdir("/tmp/.X11-unix")
     os.chmod("/tmp/.X11-unix", 0o1777)
     libc.prctl(_PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def _paths_in_use():
+    """The test's own folder, the working directory and every path the environment names."""
+    yield os.path.dirname(os.path.abspath(__file__))
+    yield os.getcwd()
+    for value in os.environ.values():
+        for part in value.replace(";", ":").split(":"):
+            if part.startswith("/"):
+                yield part
 
 
 def can_enter_private_namespace():
