@@ -23,6 +23,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 // The settings file against the file system: odd and hostile files, a directory the user may
 // not write, two processes saving at once, where the file is looked for, and the one write per
@@ -206,6 +207,42 @@ template <typename Step> int inChild(Step step)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+// Runs `count` child processes that each call child(p, letGo) and exit 0, or 1 when it throws;
+// letGo() waits until the parent lets all of them go at once. True when every child exited 0.
+template <typename Child> bool runTogether(int count, Child child)
+{
+    int go[2];
+    if (::pipe(go) != 0)
+        return false;
+    std::vector<pid_t> pids;
+    for (int p = 0; p < count; ++p) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(go[1]);
+            const auto letGo = [&go] {
+                char c;
+                (void)!::read(go[0], &c, 1);
+            };
+            int code = 0;
+            try {
+                child(p, letGo);
+            } catch (...) {
+                code = 1;
+            }
+            ::_exit(code);
+        }
+        pids.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]); // end of file wakes them all
+    bool ok = true;
+    for (const pid_t pid : pids) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return ok;
 }
 } // namespace
 
@@ -499,39 +536,17 @@ void TestSettingsFile::twoProcessesSavingAtOnceLeaveOneWholeState()
     writeBytes(nativeIni(), "; geteilt\n[Lineal]\n");
     constexpr int Keys = 20;
     for (int round = 0; round < 20; ++round) {
-        int go[2];
-        QCOMPARE(::pipe(go), 0);
-        pid_t pids[2];
-        for (int p = 0; p < 2; ++p) {
-            pids[p] = ::fork();
-            if (pids[p] == 0) {
-                ::close(go[1]);
-                IniFileStore store(ini());
-                store.readString(QStringLiteral("Lineal"), QStringLiteral("k0"), QString());
-                char c;
-                // Both wait until the parent lets them go together.
-                (void)!::read(go[0], &c, 1);
-                int code = 0;
-                try {
-                    store.update([&] {
-                        for (int k = 0; k < Keys; ++k)
-                            store.writeString(
-                                QStringLiteral("Lineal"), QStringLiteral("k%1").arg(k),
-                                QStringLiteral("%1%2").arg(QChar(u'A' + p)).arg(round));
-                    });
-                } catch (...) {
-                    code = 1;
-                }
-                ::_exit(code);
-            }
-        }
-        ::close(go[0]);
-        ::close(go[1]); // end of file wakes both
-        for (const pid_t pid : pids) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+        QVERIFY(runTogether(2, [this, round](int p, const auto &letGo) {
+            IniFileStore store(ini());
+            store.readString(QStringLiteral("Lineal"), QStringLiteral("k0"), QString());
+            // Both wait until the parent lets them go together.
+            letGo();
+            store.update([&] {
+                for (int k = 0; k < Keys; ++k)
+                    store.writeString(QStringLiteral("Lineal"), QStringLiteral("k%1").arg(k),
+                                      QStringLiteral("%1%2").arg(QChar(u'A' + p)).arg(round));
+            });
+        }));
         const IniDocument doc = IniDocument::parse(readBytes(nativeIni()));
         const QString first = doc.value(u"Lineal", u"k0").value_or(QString());
         QVERIFY2(first.endsWith(QString::number(round)), qPrintable(first));
@@ -548,37 +563,16 @@ void TestSettingsFile::twoProcessesCalibratingAtOnceKeepBoth()
 {
     for (int round = 0; round < 20; ++round) {
         writeBytes(nativeIni(), "[Lineal]\nzvXYRul1.Units=unCM\n");
-        int go[2];
-        QCOMPARE(::pipe(go), 0);
-        pid_t pids[2];
-        for (int p = 0; p < 2; ++p) {
-            pids[p] = ::fork();
-            if (pids[p] == 0) {
-                ::close(go[1]);
-                IniFileStore store(ini());
-                CalibrationStore calibrations;
-                calibrations.restore(store);
-                calibrations.setCalibration(
-                    MonitorId{QStringLiteral("DP-%1").arg(p), {}, {}, {}, QSize(1920, 1080)},
-                    100 + round);
-                char c;
-                (void)!::read(go[0], &c, 1);
-                int code = 0;
-                try {
-                    store.update([&] { calibrations.save(store); });
-                } catch (...) {
-                    code = 1;
-                }
-                ::_exit(code);
-            }
-        }
-        ::close(go[0]);
-        ::close(go[1]);
-        for (const pid_t pid : pids) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+        QVERIFY(runTogether(2, [this, round](int p, const auto &letGo) {
+            IniFileStore store(ini());
+            CalibrationStore calibrations;
+            calibrations.restore(store);
+            calibrations.setCalibration(
+                MonitorId{QStringLiteral("DP-%1").arg(p), {}, {}, {}, QSize(1920, 1080)},
+                100 + round);
+            letGo();
+            store.update([&] { calibrations.save(store); });
+        }));
         IniFileStore store(ini());
         CalibrationStore both;
         both.restore(store);
@@ -607,43 +601,22 @@ void TestSettingsFile::rulersClosingPastAStuckLockKeepEveryWrite()
     };
     for (int round = 0; round < 2; ++round) {
         writeBytes(nativeIni(), "[Lineal]\nzvXYRul1.Units=unCM\n");
-        int go[2];
-        QCOMPARE(::pipe(go), 0);
-        pid_t pids[Rulers];
-        for (int p = 0; p < Rulers; ++p) {
-            pids[p] = ::fork();
-            if (pids[p] == 0) {
-                ::close(go[1]);
-                ::close(stuck); // the child must not hold the lock it waits for
-                IniFileStore store(ini());
-                CalibrationStore calibrations;
-                calibrations.restore(store);
-                calibrations.setCalibration(id(p), 100 + 10 * round + p);
-                char c;
-                (void)!::read(go[0], &c, 1);
-                int code = 0;
-                try {
-                    store.update([&] {
-                        calibrations.save(store);
-                        if (p == Rulers - 1)
-                            store.writeString(QStringLiteral("Kanten"), QStringLiteral("Aktiv"),
-                                              QStringLiteral("True"));
-                        store.writeString(QStringLiteral("Lineal"), QStringLiteral("Flags"),
-                                          QString::number(p));
-                    });
-                } catch (...) {
-                    code = 1;
-                }
-                ::_exit(code);
-            }
-        }
-        ::close(go[0]);
-        ::close(go[1]);
-        for (const pid_t pid : pids) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+        QVERIFY(runTogether(Rulers, [&](int p, const auto &letGo) {
+            ::close(stuck); // the child must not hold the lock it waits for
+            IniFileStore store(ini());
+            CalibrationStore calibrations;
+            calibrations.restore(store);
+            calibrations.setCalibration(id(p), 100 + 10 * round + p);
+            letGo();
+            store.update([&] {
+                calibrations.save(store);
+                if (p == Rulers - 1)
+                    store.writeString(QStringLiteral("Kanten"), QStringLiteral("Aktiv"),
+                                      QStringLiteral("True"));
+                store.writeString(QStringLiteral("Lineal"), QStringLiteral("Flags"),
+                                  QString::number(p));
+            });
+        }));
         IniFileStore store(ini());
         CalibrationStore all;
         all.restore(store);

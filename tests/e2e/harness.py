@@ -282,6 +282,18 @@ class Ruler:
             shutil.rmtree(self.dir, ignore_errors=True)
 
 
+def show_scene(test, x, program, args):
+    """Starts the test scene's window (program, args) on x and waits until it is shown; the
+    test's clean-up ends it."""
+    scene = subprocess.Popen([program, *args], env=x.env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    test.addCleanup(scene.wait)
+    test.addCleanup(scene.terminate)
+    wait_until(lambda: _run(["xdotool", "search", "--onlyvisible", "--name", "^Szene$"],
+                            x.env, check=False).strip(), what="scene window")
+    return scene
+
+
 class Screenshot:
     def __init__(self, width, height, data):
         self.width, self.height, self.data = width, height, data

@@ -4,10 +4,9 @@ against it, the pointer over each shape, and the copied readings compared with t
 scene was drawn with, at 96 and 192 pixels per inch, uncalibrated and calibrated."""
 
 import os
-import subprocess
 import unittest
 
-from harness import ARTEFACTS, Ruler, XServer, _run, wait_until
+from harness import ARTEFACTS, Ruler, XServer, _run, show_scene, wait_until
 
 SCENE = os.environ.get("ZV_SCENE", "")
 BACKDROP = "f0f0f0"
@@ -49,12 +48,7 @@ class EdgesTest(unittest.TestCase):
         x = XServer(ppi=ppi)
         self.addCleanup(x.close)
         _run(["xsetroot", "-solid", "#" + BACKDROP], x.env)
-        scene = subprocess.Popen([SCENE, *SCENE_ARGS], env=x.env, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-        self.addCleanup(scene.wait)
-        self.addCleanup(scene.terminate)
-        wait_until(lambda: _run(["xdotool", "search", "--onlyvisible", "--name", "^Szene$"],
-                                x.env, check=False).strip(), what="scene window")
+        show_scene(self, x, SCENE, SCENE_ARGS)
         ruler = Ruler(x, settings=settings)
         self.addCleanup(ruler.close)
         return ruler

@@ -6,11 +6,10 @@ focused full-screen window over windows kept on top; Escape leaves."""
 
 import os
 import re
-import subprocess
 import time
 import unittest
 
-from harness import Ruler, XServer, _run, wait_until
+from harness import Ruler, XServer, _run, show_scene, wait_until
 
 SCENE = os.environ.get("ZV_SCENE", "")
 BACKDROP = "f0f0f0"
@@ -30,12 +29,7 @@ class FreezeTest(unittest.TestCase):
         x = XServer(window_manager=window_manager)
         self.addCleanup(x.close)
         _run(["xsetroot", "-solid", "#" + BACKDROP], x.env)
-        self.scene = subprocess.Popen([SCENE, *SCENE_ARGS], env=x.env,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(self.scene.wait)
-        self.addCleanup(self.scene.terminate)
-        wait_until(lambda: _run(["xdotool", "search", "--onlyvisible", "--name", "^Szene$"],
-                                x.env, check=False).strip(), what="scene window")
+        self.scene = show_scene(self, x, SCENE, SCENE_ARGS)
         ruler = Ruler(x, settings=settings)
         self.addCleanup(ruler.close)
         ruler.wait_pixel(250, SCENE_TOP + 50, BLUE)

@@ -13,7 +13,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import PALE_YELLOW, Ruler, XServer, _run, is_dark, wait_until
+from harness import PALE_YELLOW, Ruler, XServer, _run, is_dark, show_scene, wait_until
 
 SCENE = os.environ.get("ZV_SCENE", "")
 DOCS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs"))
@@ -61,12 +61,7 @@ class MeasuringSetTest(unittest.TestCase):
         x = XServer()
         self.addCleanup(x.close)
         _run(["xsetroot", "-solid", "#f0f0f0"], x.env)
-        scene = subprocess.Popen([SCENE, *SCENE_ARGS], env=x.env, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-        self.addCleanup(scene.wait)
-        self.addCleanup(scene.terminate)
-        wait_until(lambda: _run(["xdotool", "search", "--onlyvisible", "--name", "^Szene$"],
-                                x.env, check=False).strip(), what="scene window")
+        scene = show_scene(self, x, SCENE, SCENE_ARGS)
         ruler = Ruler(x, settings=settings)
         self.addCleanup(ruler.close)
         ruler.wait_pixel(250, TOP + 50, BLUE)
