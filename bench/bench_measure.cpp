@@ -5,7 +5,7 @@
 // step at every pixel, noise within the tolerance.
 #include "measure/measurement.h"
 #include "measure/measuringset.h"
-#include "measure/measuringsetpaint.h"
+#include "overlay/setpainter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fails when a folder of src/ includes a header from a folder above it, and names the lines.
+# Fails when a folder of src/ includes a header from a folder above it, or when the pure rules of
+# measure/ include a widget header, and names the lines.
 # The folders, lowest first; each may include from itself and those before it.
 set -euo pipefail
-layers=(platform ruler settings measure dialogs app)
+layers=(platform capture ruler settings measure overlay dialogs features app)
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root/src"
 status=0
@@ -26,5 +27,19 @@ for i in "${!layers[@]}"; do
         status=1
     fi
 done
-[ "$status" -eq 0 ] && echo "no folder includes one above it: ${layers[*]}"
+# measure/ holds rules and layouts that tests check as data: no widget in them. The widget
+# headers are the ones Qt's QtWidgets module installs.
+widgets_dir="$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)/QtWidgets"
+if [ -d "$widgets_dir" ]; then
+    names="$(ls "$widgets_dir" | grep -E '^Q[A-Za-z]+$' | paste -sd '|')"
+    pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*<((QtWidgets/)?($names)|QtWidgets(/.*)?)>"
+    if found="$(grep -rEn --include='*.h' --include='*.cpp' "$pattern" measure)"; then
+        printf '%s\n' "$found" | sed -E 's#^#src/#; s#$#: a widget in measure#' >&2
+        status=1
+    fi
+else
+    echo "no QtWidgets headers at $widgets_dir: the widget rule for measure/ is not checked" >&2
+    status=1
+fi
+[ "$status" -eq 0 ] && echo "no folder includes one above it: ${layers[*]}; no widget in measure"
 exit "$status"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
+#include "features/rulerresolution.h"
 #include "dialogs/about.h"
 #include "dialogs/calibrationdialog.h"
 #include "fasttempdir.h"
@@ -989,7 +990,7 @@ void TestCalibration::rulerFollowsOriginAcrossMonitors()
     form.calibrations().setCalibration(screens[1].id, 127.0);
     form.show();
     form.move(100, 100);
-    form.updateMeasuringResolution();
+    form.rulerResolution().update();
     QCOMPARE(form.ruler()->pixelsPerInch(), 96.0);
 
     // Dragged so that the origin stands on the right monitor; the rest of the ruler still on
@@ -1015,7 +1016,7 @@ void TestCalibration::snapTakesTheResolutionAtTheCorner()
     form.calibrations().setCalibration(screens[1].id, 127.0);
     form.show();
     form.move(2500, 300);
-    form.updateMeasuringResolution();
+    form.rulerResolution().update();
     QCOMPARE(form.ruler()->pixelsPerInch(), 127.0);
     drag(form, QPoint(50, 10), QPoint(50, -320));
     QCOMPARE(form.frameGeometry(), QRect(0, 0, 3840, 27));
@@ -1062,7 +1063,7 @@ void TestCalibration::ctrlKCalibratesTheRulersMonitor()
                         Qt::ShiftModifier);
         qobject_cast<QDialog *>(dialog)->reject();
     });
-    form.KalibrierenClick();
+    form.rulerResolution().calibrate(&form);
     QCOMPARE(form.ruler()->pixelsPerInch(), 127.0);
 }
 
@@ -1103,11 +1104,11 @@ void TestCalibration::damagedSectionIsIgnoredSilently()
     zvtest::ErrorRecorder errors;
     TFormLineal form(96, nullptr, iniPath());
     form.move(10, 10);
-    form.updateMeasuringResolution();
+    form.rulerResolution().update();
     QCOMPARE(form.ruler()->units(), TUnits::unCM);
     QCOMPARE(form.ruler()->pixelsPerInch(), 96.0);
     form.move(1930, 10);
-    form.updateMeasuringResolution();
+    form.rulerResolution().update();
     QCOMPARE(form.ruler()->pixelsPerInch(), 120.5);
     QVERIFY2(errors.messages().isEmpty(), qPrintable(errors.messages().join('\n')));
 }

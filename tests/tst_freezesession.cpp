@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/freezesession.h"
-#include "measure/standbild.h"
-#include "measure/waitnote.h"
+#include "capture/screenpixels.h"
+#include "features/freezesession.h"
+#include "overlay/frozenpicturewindow.h"
+#include "overlay/waitnote.h"
 #include "testsupport.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ private Q_SLOTS:
     void cleanup();
 
     void takesThePictureWithTheWindowsHiddenAndShowsItAbove();
-    void inputOnThePictureIsHandedOn();
+    void inputOnThePictureIsTold();
     void oneRequestAtATimeAndNoAnswerAfterTheEnd();
     void aFailureReportsOnceAndBringsTheWindowsBack();
     void waitsWithANoteThenTakesThePictureAgainWithoutIt();
@@ -34,6 +35,7 @@ private:
 
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<QWidget> m_other; // another window of the program
+    std::unique_ptr<ScreenPixels> m_pixels;
     FreezeSession *m_session = nullptr;
     QList<bool> m_windowShownWhenTaken;
     QList<QRect> m_asked;
@@ -69,14 +71,16 @@ void TestFreezeSession::cleanup()
 {
     delete m_session;
     m_session = nullptr;
+    m_pixels.reset();
     m_other.reset();
     m_window.reset();
 }
 
 void TestFreezeSession::makeSession(ScreenAccess::PictureTaker taker)
 {
+    m_pixels = std::make_unique<ScreenPixels>();
     m_session = new FreezeSession(
-        *m_window, std::move(taker), [] { return QPoint(150, 110); },
+        *m_window, *m_pixels, std::move(taker), [] { return QPoint(150, 110); },
         [this](QWidget &picture) {
             ++m_keysAdded;
             new QShortcut(QKeySequence(Qt::Key_Escape), &picture);
@@ -97,12 +101,18 @@ void TestFreezeSession::takesThePictureWithTheWindowsHiddenAndShowsItAbove()
     connect(m_session, &FreezeSession::frozenChanged, this, [this](bool frozen) {
         if (frozen)
             QVERIFY(m_window->isVisible() && m_other->isVisible() &&
-                    m_session->standbild()->isVisible());
+                    m_session->picture()->isVisible());
     });
-    QVERIFY(!m_session->standbild());
+    QVERIFY(!m_session->picture());
+    QSignalSpy pixelsChanged(m_pixels.get(), &ScreenPixels::changed);
     m_session->toggle();
     QTRY_VERIFY(m_session->frozen());
     QCOMPARE(m_asked, QList<QRect>{Monitor});
+    // The tools read the picture now, and only the picture.
+    QCOMPARE(pixelsChanged.size(), 1);
+    QVERIFY(m_pixels->frozen());
+    QCOMPARE(m_pixels->picture(), picture());
+    QCOMPARE(m_pixels->origin(), Monitor.topLeft());
     QCOMPARE(m_windowShownWhenTaken, QList<bool>{false});
     // The windows' time off the screen is told before and after, around the picture.
     QCOMPARE(taking.size(), 2);
@@ -110,14 +120,16 @@ void TestFreezeSession::takesThePictureWithTheWindowsHiddenAndShowsItAbove()
     QCOMPARE(taking.at(1).at(0).toBool(), false);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).toBool(), true);
-    TStandbild *shown = m_session->standbild();
+    FrozenPictureWindow *shown = m_session->picture();
     QCOMPARE(shown->geometry(), Monitor);
     QCOMPARE(shown->picture(), picture());
     QCOMPARE(m_keysAdded, 1);
 
     QVERIFY(m_session->escape());
     QVERIFY(!m_session->frozen());
-    QVERIFY(!m_session->standbild());
+    QVERIFY(!m_session->picture());
+    QVERIFY(!m_pixels->frozen());
+    QCOMPARE(pixelsChanged.size(), 2);
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.at(1).at(0).toBool(), false);
     QVERIFY(!m_session->escape());
@@ -130,16 +142,16 @@ void TestFreezeSession::takesThePictureWithTheWindowsHiddenAndShowsItAbove()
     QCOMPARE(m_keysAdded, 2);
 }
 
-void TestFreezeSession::inputOnThePictureIsHandedOn()
+void TestFreezeSession::inputOnThePictureIsTold()
 {
     makeSession([](const QRect &, QObject *, const ScreenAccess::PictureDone &done,
                    const ScreenAccess::PictureWaiting &) { done(picture(), QString()); });
     m_session->toggle();
     QTRY_VERIFY(m_session->frozen());
-    TStandbild *shown = m_session->standbild();
-    QSignalSpy moved(m_session, &FreezeSession::pointerMoved);
-    QSignalSpy pressed(m_session, &FreezeSession::pressed);
-    QSignalSpy wheel(m_session, &FreezeSession::wheelTurned);
+    FrozenPictureWindow *shown = m_session->picture();
+    QSignalSpy moved(shown, &FrozenPictureWindow::pointerMoved);
+    QSignalSpy pressed(shown, &FrozenPictureWindow::pressed);
+    QSignalSpy wheel(shown, &FrozenPictureWindow::wheelTurned);
     QTest::mouseMove(shown, QPoint(500, 330));
     QTRY_COMPARE(moved.size(), 1);
     QCOMPARE(moved.at(0).at(0).toPoint(), QPoint(500, 330));
@@ -250,7 +262,7 @@ void TestFreezeSession::waitsWithANoteThenTakesThePictureAgainWithoutIt()
     QVERIFY(!m_session->waitNote());
     pending(picture(), QString());
     QVERIFY(m_session->frozen());
-    QCOMPARE(m_session->standbild()->picture(), picture());
+    QCOMPARE(m_session->picture()->picture(), picture());
     QVERIFY(errors.messages().isEmpty());
     // The windows were off the screen once, for both pictures.
     QCOMPARE(taking.size(), 2);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
-#include "app/pixeltools.h"
+#include "features/pixeltools.h"
 #include "dialogs/calibrationdialog.h"
 #include "fasttempdir.h"
 #include "formlookup.h"
-#include "measure/edgefinder.h"
-#include "measure/loupewindow.h"
-#include "measure/messlinie.h"
+#include "features/edgefinder.h"
+#include "features/rangedvalue.h"
+#include "measure/loupe.h"
+#include "overlay/loupewindow.h"
+#include "features/pointerreadout.h"
 #include "platform/actions.h"
 #include "settings/settingsschema.h"
 #include "testsupport.h"
@@ -94,7 +96,7 @@ void TestKanten::init()
         return std::unique_ptr<PixelSource>(std::move(s));
     };
     m_form = new TFormLineal(96, nullptr, QString(), screen);
-    m_form->messlinie()->setPointerSource([this] { return m_pointer; });
+    m_form->readout()->setPointerSource([this] { return m_pointer; });
 }
 
 void TestKanten::cleanup()
@@ -116,13 +118,13 @@ void TestKanten::showAt(QPoint corner)
 void TestKanten::point(QPoint global)
 {
     m_pointer = global;
-    m_form->messlinie()->update();
+    m_form->readout()->update();
 }
 
 void TestKanten::offCreatesNothing()
 {
     showAt(QPoint(100, 100));
-    const TKanten &kanten = *m_form->pixelTools().kanten();
+    const EdgeFinder &kanten = m_form->edgeFinder();
     const auto nothingMade = [&] {
         return !kanten.edgesOn() && !kanten.loupeOn() && !kanten.loupe() && !m_source;
     };
@@ -133,7 +135,7 @@ void TestKanten::offCreatesNothing()
     m_form->MesslinieClick();
     point(QPoint(500, 330));
     QVERIFY(nothingMade());
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("400 pix"));
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("400 pix"));
 }
 
 void TestKanten::unreadableScreenDisablesBoth_data()
@@ -167,11 +169,11 @@ void TestKanten::unreadableScreenDisablesBoth()
     }
     // Neither the keys nor the handlers measure black.
     QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
-    form.KantenClick();
-    form.LupeClick();
+    form.pixelTools().toggleEdges();
+    form.pixelTools().toggleLoupe();
     QVERIFY(!zvtest::item(form, "Kanten")->checked());
-    QVERIFY(!form.pixelTools().kanten()->edgesOn());
-    QVERIFY(!form.messlinie()->active());
+    QVERIFY(!form.edgeFinder().edgesOn());
+    QVERIFY(!form.readout()->active());
 }
 
 void TestKanten::measuresTheShapeAtThePointer_data()
@@ -212,13 +214,13 @@ void TestKanten::measuresTheShapeAtThePointer()
     // Ctrl+E once: edge finding and the read-out it shows on.
     QVERIFY(zvtest::item(*m_form, "Kanten")->checked());
     QVERIFY(zvtest::item(*m_form, "Messlinie")->checked());
-    QVERIFY(m_form->messlinie()->active());
-    const zvmeasure::OverlayPicture &picture = m_form->messlinie()->overlay()->picture();
+    QVERIFY(m_form->readout()->active());
+    const zvmeasure::OverlayPicture &picture = m_form->readout()->overlay()->picture();
     QTEST(picture.text, "text");
     QTEST(picture.edges, "edges");
     // The edges' places on the scale are what a screen reader hears.
     QFETCH(std::vector<int>, edges);
-    const QString description = m_form->messlinie()->overlay()->accessibleDescription();
+    const QString description = m_form->readout()->overlay()->accessibleDescription();
     QVERIFY2(description.startsWith(QStringLiteral("Abstand ") + picture.text),
              qPrintable(description));
     if (units == 0) {
@@ -228,10 +230,10 @@ void TestKanten::measuresTheShapeAtThePointer()
     }
     // Off again: the plain reading.
     QTest::keyClick(m_form, Qt::Key_E, Qt::ControlModifier);
-    QVERIFY(m_form->messlinie()->overlay()->picture().edges.empty());
-    QVERIFY(m_form->messlinie()->active());
+    QVERIFY(m_form->readout()->overlay()->picture().edges.empty());
+    QVERIFY(m_form->readout()->active());
     QVERIFY(!description.isEmpty());
-    QCOMPARE(m_form->messlinie()->overlay()->accessibleDescription(),
+    QCOMPARE(m_form->readout()->overlay()->accessibleDescription(),
              QStringLiteral("Position des Mauszeigers auf dem Maßstab"));
 }
 
@@ -240,7 +242,7 @@ void TestKanten::copiesTheGap()
     showAt(QPoint(100, 100));
     m_form->ZentimeterClick();
     m_pointer = QPoint(500, 330);
-    m_form->KantenClick();
+    m_form->pixelTools().toggleEdges();
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3,62 cm"));
@@ -253,30 +255,30 @@ void TestKanten::copiesTheGap()
 void TestKanten::shiftClickSetsMarkerOnNearestEdge()
 {
     showAt(QPoint(100, 100));
-    m_form->KantenClick();
+    m_form->pixelTools().toggleEdges();
     // Near the right end of the shape under the tick edge (150 to 250): the marker on 250.
     m_pointer = QPoint(245, 110);
     QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, QPoint(145, 10));
-    QCOMPARE(m_form->messlinie()->marker(), std::optional<int>(150));
+    QCOMPARE(m_form->readout()->marker(), std::optional<int>(150));
     // The other shape's nearest edge, 437, is 187 further on.
     point(QPoint(445, 330));
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("+187 pix"));
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("+187 pix"));
     point(QPoint(570, 330));
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("+324 pix"));
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("+324 pix"));
     // Another Shift+click clears it, as without edge finding.
     QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, QPoint(145, 10));
-    QVERIFY(!m_form->messlinie()->marker());
+    QVERIFY(!m_form->readout()->marker());
 }
 
 void TestKanten::readsOnlyTheLineAndNothingWhileResting()
 {
     showAt(QPoint(100, 100));
     m_pointer = QPoint(500, 330);
-    m_form->KantenClick();
+    m_form->pixelTools().toggleEdges();
     // One row of the 800-pixel monitor, not the screen.
     QCOMPARE(source()->pixelsRead(), 800);
-    TMesslinie *m = m_form->messlinie();
-    QTRY_COMPARE(m->pollInterval(), TMesslinie::RestingInterval);
+    PointerReadout *m = m_form->readout();
+    QTRY_COMPARE(m->pollInterval(), PointerReadout::RestingInterval);
     QCOMPARE(source()->pixelsRead(), 800);
     // A move reads one more line; a unit changed under the resting pointer reads nothing.
     point(QPoint(501, 330));
@@ -285,14 +287,14 @@ void TestKanten::readsOnlyTheLineAndNothingWhileResting()
     QCOMPARE(m->overlay()->picture().text, QStringLiteral("3,62 cm"));
     QCOMPARE(source()->pixelsRead(), 1600);
     // The loupe adds its small square around the pointer.
-    m_form->LupeClick();
+    m_form->pixelTools().toggleLoupe();
     const long long square = 19 * 19;
     QCOMPARE(source()->pixelsRead(), 1600 + 800 + square);
-    QTRY_COMPARE(m->pollInterval(), TMesslinie::RestingInterval);
+    QTRY_COMPARE(m->pollInterval(), PointerReadout::RestingInterval);
     // One more look after the loupe has moved, then nothing.
     QVERIFY(source()->pixelsRead() <= 1600 + 2 * (800 + square));
     const long long rested = source()->pixelsRead();
-    QTest::qWait(3 * TMesslinie::RestingInterval);
+    QTest::qWait(3 * PointerReadout::RestingInterval);
     QCOMPARE(source()->pixelsRead(), rested);
 }
 
@@ -302,20 +304,20 @@ void TestKanten::ownWindowsAreNoContent()
     // would run on into its ticks.
     showAt(QPoint(100, 100));
     m_form->ruler()->setColor(0x00F0F0F0);
-    m_form->KantenClick();
+    m_form->pixelTools().toggleEdges();
     point(QPoint(50, 110));
-    QCOMPARE(m_form->pixelTools().kanten()->line()->rect(), QRect(0, 110, 100, 1));
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("100 pix"));
+    QCOMPARE(m_form->edgeFinder().line()->rect(), QRect(0, 110, 100, 1));
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("100 pix"));
     // The loupe beside the pointer: never on the line, never content in itself.
-    m_form->LupeClick();
+    m_form->pixelTools().toggleLoupe();
     point(QPoint(500, 330));
-    const QRect loupe = m_form->pixelTools().kanten()->loupe()->geometry();
+    const QRect loupe = m_form->edgeFinder().loupe()->geometry();
     QVERIFY(!loupe.contains(m_pointer));
     QVERIFY(loupe.top() > 330 || loupe.bottom() < 330);
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("137 pix"));
     // Near the ruler the loupe shows the ruler's pixels as hidden.
     point(QPoint(300, 130));
-    const LoupeView &view = m_form->pixelTools().kanten()->loupe()->view();
+    const LoupeView &view = m_form->edgeFinder().loupe()->view();
     const QPoint rulerPixel = QPoint(300, 126) - QPoint(300 - 9, 130 - 9);
     QVERIFY(std::any_of(view.hidden.begin(), view.hidden.end(),
                         [&](const QRect &r) { return r.contains(rulerPixel); }));
@@ -326,15 +328,15 @@ void TestKanten::whereTheLoupeWasStopsNoLine()
     // Straight down onto the shape from above it: the loupe stood below the pointer, across the
     // row the shape is measured on. Its old place is no edge, then or later.
     showAt(QPoint(100, 100));
-    m_form->KantenClick();
-    m_form->LupeClick();
+    m_form->pixelTools().toggleEdges();
+    m_form->pixelTools().toggleLoupe();
     point(QPoint(500, 240));
-    const QRect before = m_form->pixelTools().kanten()->loupe()->geometry();
+    const QRect before = m_form->edgeFinder().loupe()->geometry();
     QVERIFY2(before.top() <= 330 && before.bottom() >= 330, "the loupe lay across the row");
     point(QPoint(500, 330));
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
-    QTest::qWait(3 * TMesslinie::MovingInterval);
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("137 pix"));
+    QTest::qWait(3 * PointerReadout::MovingInterval);
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("137 pix"));
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("137 pix"));
@@ -357,7 +359,7 @@ void TestKanten::theLoupeKeepsOffTheProgramsDialogs()
     QVERIFY(zvtest::item(*m_form, "Lupe")->checked());
     QTest::keyClick(&dialog, Qt::Key_E, Qt::ControlModifier);
     QVERIFY(zvtest::item(*m_form, "Kanten")->checked());
-    const TLupe *loupe = m_form->pixelTools().kanten()->loupe();
+    const LoupeWindow *loupe = m_form->edgeFinder().loupe();
     QVERIFY(loupe);
     for (const QPoint at :
          {covers.center(), covers.topLeft() + QPoint(20, 20), covers.bottomRight() - QPoint(20, 20),
@@ -383,9 +385,9 @@ void TestKanten::theLoupeKeepsOffTheProgramsDialogs()
 void TestKanten::wheelSetsTolerance()
 {
     showAt(QPoint(100, 100));
-    m_form->KantenClick();
+    m_form->pixelTools().toggleEdges();
     point(QPoint(400, 620));
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("800 pix"));
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("800 pix"));
     const auto wheel = [this](int delta, Qt::KeyboardModifiers modifiers) {
         QWheelEvent e(QPointF(50, 10), m_form->ruler()->mapToGlobal(QPointF(50, 10)), QPoint(),
                       QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
@@ -393,30 +395,30 @@ void TestKanten::wheelSetsTolerance()
     };
     // Down one notch: 10, and the faint shape (8 from its ground) is still the same colour.
     wheel(-120, {});
-    QCOMPARE(m_form->pixelTools().kanten()->tolerance(),
+    QCOMPARE(m_form->tolerance().value(),
              zvsettings::ToleranceRange.fallback - PixelTools::ToleranceStep);
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("800 pix"));
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("800 pix"));
     wheel(-120, {});
-    QCOMPARE(m_form->pixelTools().kanten()->tolerance(), 8);
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("800 pix"));
+    QCOMPARE(m_form->tolerance().value(), 8);
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("800 pix"));
     // Half notches add up.
     wheel(-60, {});
-    QCOMPARE(m_form->pixelTools().kanten()->tolerance(), 8);
+    QCOMPARE(m_form->tolerance().value(), 8);
     wheel(-60, {});
-    QCOMPARE(m_form->pixelTools().kanten()->tolerance(), 6);
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("200 pix"));
+    QCOMPARE(m_form->tolerance().value(), 6);
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("200 pix"));
     // Never below the least.
     for (int i = 0; i < 20; ++i)
         wheel(-120, {});
-    QCOMPARE(m_form->pixelTools().kanten()->tolerance(), zvsettings::ToleranceRange.min);
+    QCOMPARE(m_form->tolerance().value(), zvsettings::ToleranceRange.min);
     // With Ctrl the loupe's factor, and only while the loupe is on.
     wheel(120, Qt::ControlModifier);
-    QCOMPARE(m_form->pixelTools().kanten()->loupeFactor(), zvsettings::LoupeFactorRange.fallback);
-    m_form->LupeClick();
+    QCOMPARE(m_form->edgeFinder().loupeFactor(), zvsettings::LoupeFactorRange.fallback);
+    m_form->pixelTools().toggleLoupe();
     wheel(120, Qt::ControlModifier);
-    QCOMPARE(m_form->pixelTools().kanten()->loupeFactor(),
+    QCOMPARE(m_form->edgeFinder().loupeFactor(),
              zvsettings::LoupeFactorRange.fallback + 1);
-    QCOMPARE(m_form->pixelTools().kanten()->tolerance(), zvsettings::ToleranceRange.min);
+    QCOMPARE(m_form->tolerance().value(), zvsettings::ToleranceRange.min);
 }
 
 void TestKanten::loupeShowsPixelsAroundPointer()
@@ -425,9 +427,9 @@ void TestKanten::loupeShowsPixelsAroundPointer()
     m_pointer = QPoint(437, 330); // the blue shape's first column
     QTest::keyClick(m_form, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(zvtest::item(*m_form, "Lupe")->checked());
-    QVERIFY(m_form->messlinie()->active());
+    QVERIFY(m_form->readout()->active());
     QVERIFY(!zvtest::item(*m_form, "Kanten")->checked());
-    TLupe *loupe = m_form->pixelTools().kanten()->loupe();
+    LoupeWindow *loupe = m_form->edgeFinder().loupe();
     QVERIFY(loupe && loupe->isVisible());
     const QRect screen(0, 0, 800, 800);
     QVERIFY(screen.contains(loupe->geometry()));
@@ -435,7 +437,7 @@ void TestKanten::loupeShowsPixelsAroundPointer()
     // The magnified pixels, and the reading under them.
     QCOMPARE(loupe->size(),
              zvloupe::windowSize(8, zvloupe::ViewSize) + QSize(0, zvloupe::ReadingStrip));
-    QTRY_COMPARE(loupe->reading(), m_form->messlinie()->overlay()->picture().text);
+    QTRY_COMPARE(loupe->reading(), m_form->readout()->overlay()->picture().text);
     QVERIFY(!loupe->reading().isEmpty());
     // Drawn: the pointer's pixel in the middle, magnified 8 times, the ground left of it.
     const QImage shot = loupe->grab().toImage();
@@ -445,7 +447,7 @@ void TestKanten::loupeShowsPixelsAroundPointer()
     QCOMPARE(QColor(shot.pixel(b + 4, b + 4)), QColor(Background));
     QCOMPARE(QColor(shot.pixel(b + 18 * 8 + 4, b + 4)), QColor(48, 96, 192));
     // With edges on, a mark on the boundary in front of the pointer's pixel.
-    m_form->KantenClick();
+    m_form->pixelTools().toggleEdges();
     QCOMPARE(loupe->view().edges, (std::vector<int>{9, 9 + 137}));
     const QImage marked = loupe->grab().toImage();
     QCOMPARE(QColor(marked.pixel(b + 9 * 8 - 1, b + 4)), QColor(204, 0, 204));
@@ -458,15 +460,15 @@ void TestKanten::loupeShowsPixelsAroundPointer()
 void TestKanten::readoutOffTurnsBothOff()
 {
     showAt(QPoint(100, 100));
-    m_form->KantenClick();
-    m_form->LupeClick();
-    QVERIFY(m_form->pixelTools().kanten()->loupe()->isVisible());
+    m_form->pixelTools().toggleEdges();
+    m_form->pixelTools().toggleLoupe();
+    QVERIFY(m_form->edgeFinder().loupe()->isVisible());
     QTest::keyClick(m_form, Qt::Key_M, Qt::ControlModifier);
-    QVERIFY(!m_form->messlinie()->active());
+    QVERIFY(!m_form->readout()->active());
     QVERIFY(!zvtest::item(*m_form, "Kanten")->checked());
     QVERIFY(!zvtest::item(*m_form, "Lupe")->checked());
-    QVERIFY(!m_form->pixelTools().kanten()->loupe()->isVisible());
-    QVERIFY(!m_form->messlinie()->polling());
+    QVERIFY(!m_form->edgeFinder().loupe()->isVisible());
+    QVERIFY(!m_form->readout()->polling());
 }
 
 void TestKanten::settingsInSectionsOfTheirOwn()
@@ -498,10 +500,10 @@ void TestKanten::settingsInSectionsOfTheirOwn()
     {
         TFormLineal form(96, nullptr, path, screen);
         form.show();
-        form.KantenClick();
-        form.LupeClick();
-        form.pixelTools().kanten()->setTolerance(30);
-        form.pixelTools().kanten()->setLoupeFactor(5);
+        form.pixelTools().toggleEdges();
+        form.pixelTools().toggleLoupe();
+        form.tolerance().setValue(30);
+        form.edgeFinder().setLoupeFactor(5);
         form.close();
     }
     QString text = read();
@@ -512,20 +514,20 @@ void TestKanten::settingsInSectionsOfTheirOwn()
     {
         // Where the pixels cannot be read, nothing is switched on and the file keeps its wish.
         TFormLineal form(96, nullptr, path);
-        QVERIFY(!form.pixelTools().kanten()->edgesOn() && !form.pixelTools().kanten()->loupeOn());
+        QVERIFY(!form.edgeFinder().edgesOn() && !form.edgeFinder().loupeOn());
         form.close();
     }
     QCOMPARE(section(read(), "Kanten"), section(text, "Kanten"));
     QCOMPARE(section(read(), "Lupe"), section(text, "Lupe"));
     {
         TFormLineal form(96, nullptr, path, screen);
-        TKanten *kanten = form.pixelTools().kanten();
+        EdgeFinder *kanten = &form.edgeFinder();
         QVERIFY(kanten->edgesOn() && kanten->loupeOn());
-        QCOMPARE(kanten->tolerance(), 30);
+        QCOMPARE(form.tolerance().value(), 30);
         QCOMPARE(kanten->loupeFactor(), 5);
-        QVERIFY(form.messlinie()->active());
+        QVERIFY(form.readout()->active());
         form.show();
-        form.KantenClick();
+        form.pixelTools().toggleEdges();
         form.close();
     }
     text = read();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
-#include "app/measuringtool.h"
+#include "features/measuringtool.h"
 #include "dialogs/colordialog.h"
 #include "formlookup.h"
 #include "platform/actions.h"

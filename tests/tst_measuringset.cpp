@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/edges.h"
 #include "measure/measuringset.h"
-#include "measure/measuringsetpaint.h"
+#include "overlay/setpainter.h"
 #include "support/measurescenes.h"
 #include "testsupport.h"
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/freezesession.h"
+#include "features/freezesession.h"
 #include "app/lineal.h"
-#include "app/measuringtool.h"
-#include "app/pixeltools.h"
+#include "features/measuringtool.h"
+#include "features/pixeltools.h"
 #include "fasttempdir.h"
 #include "formlookup.h"
-#include "measure/edgefinder.h"
-#include "measure/loupewindow.h"
+#include "features/edgefinder.h"
+#include "overlay/loupewindow.h"
 #include "measure/measuringset.h"
-#include "measure/measuringsetpaint.h"
-#include "measure/measuringsetview.h"
-#include "measure/messlinie.h"
-#include "measure/standbild.h"
+#include "measure/setdrawing.h"
+#include "overlay/measuringsetview.h"
+#include "features/pointerreadout.h"
+#include "overlay/frozenpicturewindow.h"
 #include "platform/actions.h"
 #include "testsupport.h"
 
@@ -47,7 +47,7 @@ private:
     void click(QPoint at, Qt::KeyboardModifiers modifiers = {});
     void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {});
     void key(Qt::Key key);
-    TStandbild *standbild() const { return m_form->freezeSession().standbild(); }
+    FrozenPictureWindow *picture() const { return m_form->freezeSession().picture(); }
     const MeasuringSet &set() const { return *m_form->measuringTool().set(); }
 
     TFormLineal *m_form = nullptr;
@@ -101,28 +101,28 @@ void TestMeasuringTool::freeze()
 
 void TestMeasuringTool::click(QPoint at, Qt::KeyboardModifiers modifiers)
 {
-    QTest::mouseMove(standbild(), at);
-    QTest::mousePress(standbild(), Qt::LeftButton, modifiers, at);
-    QTest::mouseRelease(standbild(), Qt::LeftButton, modifiers, at);
+    QTest::mouseMove(picture(), at);
+    QTest::mousePress(picture(), Qt::LeftButton, modifiers, at);
+    QTest::mouseRelease(picture(), Qt::LeftButton, modifiers, at);
 }
 
 void TestMeasuringTool::drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
 {
-    QTest::mouseMove(standbild(), from);
-    QTest::mousePress(standbild(), Qt::LeftButton, modifiers, from);
-    QTest::mouseMove(standbild(), (from + to) / 2);
-    QTest::mouseMove(standbild(), to);
-    QTest::mouseRelease(standbild(), Qt::LeftButton, modifiers, to);
+    QTest::mouseMove(picture(), from);
+    QTest::mousePress(picture(), Qt::LeftButton, modifiers, from);
+    QTest::mouseMove(picture(), (from + to) / 2);
+    QTest::mouseMove(picture(), to);
+    QTest::mouseRelease(picture(), Qt::LeftButton, modifiers, to);
 }
 
 void TestMeasuringTool::key(Qt::Key key)
 {
     // The picture's own keys act while it has the focus.
-    if (!standbild()->isActiveWindow()) {
-        standbild()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(standbild()));
+    if (!picture()->isActiveWindow()) {
+        picture()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(picture()));
     }
-    QTest::keyClick(standbild(), key);
+    QTest::keyClick(picture(), key);
 }
 
 void TestMeasuringTool::threeKindsPinnedByMouseAndKeys()
@@ -130,7 +130,7 @@ void TestMeasuringTool::threeKindsPinnedByMouseAndKeys()
     freeze();
     QCOMPARE(set().mode(), MeasureKind::Abstaende);
     // Abstände at a point of the shape: its width and height, drawn beside the pointer.
-    QTest::mouseMove(standbild(), QPoint(500, 330));
+    QTest::mouseMove(picture(), QPoint(500, 330));
     QCOMPARE(set().current()->box, Shape);
     const zvmeasure::SetDrawing &drawn = m_form->measuringTool().view()->drawing();
     QCOMPARE(drawn.labels.back().text, QStringLiteral("137 × 60 pix"));
@@ -150,7 +150,7 @@ void TestMeasuringTool::threeKindsPinnedByMouseAndKeys()
                                                        "2\tRahmen\t137\t60\t\t\tpix\n"
                                                        "3\tStrecke\t137\t0\t137\t0,00\tpix\n"));
     // What a screen reader is told of the picture: each pin.
-    const QString told = standbild()->accessibleDescription();
+    const QString told = picture()->accessibleDescription();
     QVERIFY2(told.contains(QStringLiteral("Gemerkt 1: Abstände, Breite 137 pix, Höhe 60 pix")),
              qPrintable(told));
     QVERIFY2(told.contains(QStringLiteral("Gemerkt 3: Strecke, Länge 137 pix")), qPrintable(told));
@@ -159,7 +159,7 @@ void TestMeasuringTool::threeKindsPinnedByMouseAndKeys()
     QCOMPARE(set().pins().size(), std::size_t(2));
     key(Qt::Key_Backspace);
     QCOMPARE(set().pins().size(), std::size_t(1));
-    QVERIFY(!standbild()->accessibleDescription().contains(QStringLiteral("Gemerkt 2")));
+    QVERIFY(!picture()->accessibleDescription().contains(QStringLiteral("Gemerkt 2")));
     // The ruler's unit: a new one writes the pins anew.
     QTest::keyClick(m_form, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(set().pinTable(), Header + QStringLiteral("1\tAbstände\t3,62\t1,59\t\t\tcm\n"));
@@ -169,8 +169,8 @@ void TestMeasuringTool::copyTakesThePinsWhereThereAreAny()
 {
     freeze();
     m_form->MesslinieClick();
-    m_form->messlinie()->setPointerSource([] { return QPoint(500, 330); });
-    QTest::mouseMove(standbild(), QPoint(500, 330));
+    m_form->readout()->setPointerSource([] { return QPoint(500, 330); });
+    QTest::mouseMove(picture(), QPoint(500, 330));
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("400 pix"));
@@ -185,13 +185,13 @@ void TestMeasuringTool::shiftClickStillSetsTheMarker()
     freeze();
     m_form->MesslinieClick();
     click(QPoint(300, 500), Qt::ShiftModifier);
-    QVERIFY(m_form->messlinie()->marker());
+    QVERIFY(m_form->readout()->marker());
     QVERIFY(set().pins().empty());
     // A box takes Shift at its release: kept as drawn, no marker.
-    m_form->messlinie()->clearMarker();
+    m_form->readout()->clearMarker();
     key(Qt::Key_2);
     drag(QPoint(400, 270), QPoint(620, 390), Qt::ShiftModifier);
-    QVERIFY(!m_form->messlinie()->marker());
+    QVERIFY(!m_form->readout()->marker());
     QCOMPARE(set().pins().size(), std::size_t(1));
     QCOMPARE(set().pins()[0].box, QRect(QPoint(400, 270), QPoint(620, 390)));
 }
@@ -267,25 +267,25 @@ void TestMeasuringTool::loupeShowsTheLiveValue()
     freeze();
     QPoint pointer(300, 500);
     // Qt Test sends no move to where the pointer already is: from elsewhere.
-    QTest::mouseMove(standbild(), pointer);
-    m_form->messlinie()->setPointerSource([&pointer] { return pointer; });
+    QTest::mouseMove(picture(), pointer);
+    m_form->readout()->setPointerSource([&pointer] { return pointer; });
     QTest::keyClick(m_form, Qt::Key_L, Qt::ControlModifier);
-    TLupe *loupe = m_form->pixelTools().kanten()->loupe();
+    LoupeWindow *loupe = m_form->edgeFinder().loupe();
     // Over the picture, where Abstände measure: their width and height.
     pointer = QPoint(500, 330);
-    QTest::mouseMove(standbild(), pointer);
+    QTest::mouseMove(picture(), pointer);
     QVERIFY(loupe && loupe->isVisible());
     QTRY_COMPARE(loupe->reading(), QStringLiteral("137 × 60 pix"));
     // Drawing a box: its size as it grows.
     key(Qt::Key_2);
-    QTest::mouseMove(standbild(), QPoint(400, 270));
-    QTest::mousePress(standbild(), Qt::LeftButton, {}, QPoint(400, 270));
+    QTest::mouseMove(picture(), QPoint(400, 270));
+    QTest::mousePress(picture(), Qt::LeftButton, {}, QPoint(400, 270));
     pointer = QPoint(459, 299);
-    QTest::mouseMove(standbild(), pointer);
+    QTest::mouseMove(picture(), pointer);
     QTRY_COMPARE(loupe->reading(), QStringLiteral("60 × 30 pix"));
-    QTest::mouseRelease(standbild(), Qt::LeftButton, {}, pointer);
+    QTest::mouseRelease(picture(), Qt::LeftButton, {}, pointer);
     // Nothing measured: the read-out's reading.
-    QTRY_COMPARE(loupe->reading(), m_form->messlinie()->overlay()->picture().text);
+    QTRY_COMPARE(loupe->reading(), m_form->readout()->overlay()->picture().text);
     QCOMPARE(loupe->reading(), QStringLiteral("359 pix"));
 }
 

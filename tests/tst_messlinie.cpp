@@ -5,7 +5,7 @@
 #include "dialogs/offset.h"
 #include "fasttempdir.h"
 #include "formlookup.h"
-#include "measure/messlinie.h"
+#include "features/pointerreadout.h"
 #include "platform/actions.h"
 #include "ruler/scale.h"
 #include "testsupport.h"
@@ -69,7 +69,7 @@ void TestMesslinie::initTestCase()
 void TestMesslinie::init()
 {
     m_form = new TFormLineal(96);
-    m_form->messlinie()->setPointerSource([this] { return m_pointer; });
+    m_form->readout()->setPointerSource([this] { return m_pointer; });
 }
 
 void TestMesslinie::cleanup()
@@ -95,7 +95,7 @@ void TestMesslinie::leftPress(QPoint windowLocal, Qt::KeyboardModifiers modifier
 void TestMesslinie::offByDefaultCostsNothing()
 {
     showActive();
-    TMesslinie *m = m_form->messlinie();
+    PointerReadout *m = m_form->readout();
     QVERIFY(!m->active());
     QVERIFY(!zvtest::item(*m_form, "Messlinie")->checked());
     QVERIFY(!m->polling());
@@ -131,7 +131,7 @@ void TestMesslinie::ctrlMFollowsPointerBesideRuler()
         m_form->VertikalClick();
     m_pointer = m_form->ruler()->mapToGlobal(pointer);
     QTest::keyClick(m_form, Qt::Key_M, Qt::ControlModifier);
-    TMesslinie *m = m_form->messlinie();
+    PointerReadout *m = m_form->readout();
     QVERIFY(m->active());
     QVERIFY(zvtest::item(*m_form, "Messlinie")->checked());
     QVERIFY(m->polling());
@@ -150,20 +150,20 @@ void TestMesslinie::ctrlMFollowsPointerBesideRuler()
 void TestMesslinie::pollingBacksOffWhileResting()
 {
     showActive();
-    TMesslinie *m = m_form->messlinie();
+    PointerReadout *m = m_form->readout();
     m_pointer = m_form->ruler()->mapToGlobal(QPoint(10, 100));
     m_form->MesslinieClick();
-    QCOMPARE(m->pollInterval(), TMesslinie::MovingInterval);
-    QTRY_COMPARE(m->pollInterval(), TMesslinie::RestingInterval);
+    QCOMPARE(m->pollInterval(), PointerReadout::MovingInterval);
+    QTRY_COMPARE(m->pollInterval(), PointerReadout::RestingInterval);
     // The pointer moves beside the ruler: the next look finds it and looks often again.
     m_pointer += QPoint(25, 0);
     QTRY_COMPARE(*m->overlay()->picture().hairline, 35);
-    QVERIFY(m->pollInterval() < TMesslinie::RestingInterval);
+    QVERIFY(m->pollInterval() < PointerReadout::RestingInterval);
     // A move of the window counts as well, at once.
     m_form->placement().moveBy(5, 0);
     QCOMPARE(*m->overlay()->picture().hairline, 30);
     // A unit or offset changed under a resting pointer shows at once.
-    QTRY_COMPARE(m->pollInterval(), TMesslinie::RestingInterval);
+    QTRY_COMPARE(m->pollInterval(), PointerReadout::RestingInterval);
     m_form->InchesClick();
     QCOMPARE(m->overlay()->picture().text, QStringLiteral("0,31 Inch"));
     m_form->ruler()->setOffset(-96);
@@ -177,7 +177,7 @@ void TestMesslinie::verticalLabelFollowsScale()
     showActive();
     m_form->VertikalClick();
     TzvXYRul *ruler = m_form->ruler();
-    TMesslinie *m = m_form->messlinie();
+    PointerReadout *m = m_form->readout();
     ruler->setUnits(TUnits::unCM);
     zvscale::Scale cm = ruler->scale();
     zvscale::Scale pixels = cm;
@@ -211,7 +211,7 @@ void TestMesslinie::verticalLabelFollowsScale()
 void TestMesslinie::markerMeasuresDistance()
 {
     showActive();
-    TMesslinie *m = m_form->messlinie();
+    PointerReadout *m = m_form->readout();
     m_form->MesslinieClick();
     QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, QPoint(100, 10));
     QCOMPARE(m->marker(), std::optional<int>(100));
@@ -303,7 +303,7 @@ void TestMesslinie::plainPressStillDrags()
     leftPress(QPoint(50, 10));
     QTest::mouseMove(m_form->windowHandle(), QPoint(80, 15));
     QCOMPARE(outer().topLeft(), QPoint(130, 105));
-    QVERIFY(!m_form->messlinie()->marker());
+    QVERIFY(!m_form->readout()->marker());
     QTest::mouseRelease(m_form->windowHandle(), Qt::LeftButton, {}, QPoint(50, 10));
     QCOMPARE(outer().topLeft(), QPoint(130, 105));
 }
@@ -545,7 +545,7 @@ void TestMesslinie::settingStoredInItsOwnSection()
     // Never switched on: off, and the file gets no section for it.
     {
         TFormLineal form(96, nullptr, path);
-        QVERIFY(!form.messlinie()->active());
+        QVERIFY(!form.readout()->active());
         form.show();
         form.close();
     }
@@ -557,7 +557,7 @@ void TestMesslinie::settingStoredInItsOwnSection()
         form.show();
         form.MesslinieClick();
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, QPoint(60, 5));
-        QVERIFY(form.messlinie()->marker());
+        QVERIFY(form.readout()->marker());
         form.close();
     }
     QString text = read();
@@ -568,9 +568,9 @@ void TestMesslinie::settingStoredInItsOwnSection()
     QVERIFY(!lineal.contains("Aktiv"));
     {
         TFormLineal form(96, nullptr, path);
-        QVERIFY(form.messlinie()->active());
+        QVERIFY(form.readout()->active());
         QVERIFY(zvtest::item(form, "Messlinie")->checked());
-        QVERIFY(!form.messlinie()->marker());
+        QVERIFY(!form.readout()->marker());
         form.show();
         form.MesslinieClick();
         form.close();
@@ -578,7 +578,7 @@ void TestMesslinie::settingStoredInItsOwnSection()
     QVERIFY(read().contains("[Messlinie]\nAktiv=False"));
     {
         TFormLineal form(96, nullptr, path);
-        QVERIFY(!form.messlinie()->active());
+        QVERIFY(!form.readout()->active());
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
+#include "features/rulerresolution.h"
 #include "app/monitorfit.h"
 #include "app/placement.h"
 #include "testsupport.h"

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/pixeltools.h"
-#include "measure/edgefinder.h"
-#include "measure/loupewindow.h"
-#include "measure/messlinie.h"
+#include "capture/screenpixels.h"
+#include "features/edgefinder.h"
+#include "features/pixeltools.h"
+#include "features/pointerreadout.h"
+#include "features/rangedvalue.h"
+#include "overlay/loupewindow.h"
 #include "platform/actions.h"
 #include "ruler/zvxyrul.h"
 #include "settings/settingsschema.h"
@@ -14,7 +16,7 @@
 #include <QSignalSpy>
 #include <QWidget>
 
-// Edge finding and the loupe as an object of their own, without the ruler window: a ruler in a
+// Edge finding and the loupe as objects of their own, without the ruler window: a ruler in a
 // plain window, its read-out, two menu entries, and a screen made of a picture.
 class TestPixelTools : public QObject
 {
@@ -31,14 +33,17 @@ private Q_SLOTS:
     void stopAllKeepsNoWishWhereItCouldMeasure();
 
 private:
-    void makeTools(const ScreenAccess &screen);
+    void makeTools(ScreenPixels::LiveSource live);
     static QImage scene();
 
     std::unique_ptr<QWidget> m_window;
     TzvXYRul *m_ruler = nullptr;
-    TMesslinie *m_readout = nullptr;
+    PointerReadout *m_readout = nullptr;
     TMenuItem *m_edges = nullptr;
     TMenuItem *m_loupe = nullptr;
+    ScreenPixels *m_pixels = nullptr;
+    RangedValue *m_tolerance = nullptr;
+    EdgeFinder *m_finder = nullptr;
     PixelTools *m_tools = nullptr;
     QPoint m_pointer{500, 330};
 };
@@ -65,7 +70,7 @@ void TestPixelTools::init()
     m_ruler->setGeometry(0, 0, 422, 27);
     m_ruler->setPositionH(TPositionH::alhBottom);
     m_ruler->setUnits(TUnits::unPixel);
-    m_readout = new TMesslinie(m_ruler, m_ruler);
+    m_readout = new PointerReadout(m_ruler, m_ruler);
     m_readout->setPointerSource([this] { return m_pointer; });
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -74,10 +79,11 @@ void TestPixelTools::init()
 void TestPixelTools::cleanup()
 {
     m_tools = nullptr;
+    m_finder = nullptr;
     m_window.reset();
 }
 
-void TestPixelTools::makeTools(const ScreenAccess &screen)
+void TestPixelTools::makeTools(ScreenPixels::LiveSource live)
 {
     auto *menu = new QMenu(m_window.get());
     const auto entry = [&](const char *name, const char *caption, QKeySequence key) {
@@ -88,7 +94,12 @@ void TestPixelTools::makeTools(const ScreenAccess &screen)
     };
     m_edges = entry("Kanten", "Kanten finden", QKeySequence(Qt::CTRL | Qt::Key_E));
     m_loupe = entry("Lupe", "Lupe", QKeySequence(Qt::CTRL | Qt::Key_L));
-    m_tools = new PixelTools(m_ruler, m_readout, screen, {m_edges, m_loupe}, m_window.get());
+    m_pixels = new ScreenPixels(std::move(live), NoLiveScreen, m_window.get());
+    m_tolerance = new RangedValue(zvsettings::ToleranceRange, m_window.get());
+    m_finder = new EdgeFinder(m_ruler, m_readout, *m_pixels, *m_tolerance, m_ruler);
+    m_tools = new PixelTools(m_ruler, *m_finder, *m_pixels, *m_tolerance,
+                             {{m_edges, QStringLiteral("Kanten")}, {m_loupe, QStringLiteral("Lupe")}},
+                             nullptr, m_window.get());
     // The read-out the tools ask for: the form switches it on.
     connect(m_tools, &PixelTools::readoutNeeded, m_readout, [this] { m_readout->setActive(true); });
 }
@@ -96,33 +107,32 @@ void TestPixelTools::makeTools(const ScreenAccess &screen)
 void TestPixelTools::liveScreenMeasuresAndAsksForTheReadout()
 {
     int sourcesMade = 0;
-    ScreenAccess screen;
-    screen.livePixels = [&] {
+    makeTools([&] {
         ++sourcesMade;
         return std::make_unique<ImagePixelSource>(scene());
-    };
-    makeTools(screen);
+    });
     QVERIFY(m_edges->menuAction()->isEnabled());
     // Nothing is read before a tool is on.
     QCOMPARE(sourcesMade, 0);
     QSignalSpy asked(m_tools, &PixelTools::readoutNeeded);
     m_tools->toggleEdges();
     QCOMPARE(asked.size(), 1);
-    QVERIFY(m_edges->checked() && m_tools->kanten()->edgesOn());
+    QVERIFY(m_edges->checked() && m_finder->edgesOn());
     QCOMPARE(m_readout->overlay()->picture().text, QStringLiteral("137 pix"));
     QCOMPARE(sourcesMade, 1);
     // A Shift+click's marker goes on the nearest edge: 437 on the desktop is 337 on the scale.
-    QCOMPARE(m_tools->markerPlace(QPoint(340, 230)), QPoint(337, 230));
+    m_readout->toggleMarkerAt(QPoint(440, 330));
+    QCOMPARE(m_readout->marker(), std::optional<int>(337));
+    m_readout->toggleMarkerAt(QPoint(440, 330));
     m_tools->toggleEdges();
-    QVERIFY(!m_edges->checked() && !m_tools->kanten()->edgesOn());
-    QCOMPARE(m_tools->markerPlace(QPoint(340, 230)), QPoint(340, 230));
+    QVERIFY(!m_edges->checked() && !m_finder->edgesOn());
+    m_readout->toggleMarkerAt(QPoint(440, 330));
+    QCOMPARE(m_readout->marker(), std::optional<int>(340));
 }
 
 void TestPixelTools::withoutLivePixelsOnlyAPictureIsMeasured()
 {
-    ScreenAccess screen;
-    screen.livePixelsUnreadable = NoLiveScreen;
-    makeTools(screen);
+    makeTools({});
     for (TMenuItem *entry : {m_edges, m_loupe}) {
         QVERIFY(!entry->menuAction()->isEnabled());
         QCOMPARE(entry->menuAction()->statusTip(), NoLiveScreen + u'.');
@@ -132,16 +142,16 @@ void TestPixelTools::withoutLivePixelsOnlyAPictureIsMeasured()
     QVERIFY(!m_readout->active());
 
     // A picture of the screen, its top-left at the desktop's: both can be used on it.
-    m_tools->sourceChanged(scene(), QPoint(0, 0));
+    m_pixels->setPicture(scene(), QPoint(0, 0));
     QVERIFY(m_edges->menuAction()->isEnabled());
     m_tools->toggleEdges();
     m_tools->toggleLoupe();
     QCOMPARE(m_readout->overlay()->picture().text, QStringLiteral("137 pix"));
 
     // The live screen again: neither stays on, neither is offered.
-    m_tools->sourceChanged(QImage(), QPoint());
+    m_pixels->clearPicture();
     QVERIFY(!m_edges->checked() && !m_loupe->checked());
-    QVERIFY(!m_tools->kanten()->edgesOn() && !m_tools->kanten()->loupeOn());
+    QVERIFY(!m_finder->edgesOn() && !m_finder->loupeOn());
     QVERIFY(!m_edges->menuAction()->isEnabled());
     QVERIFY(m_readout->overlay()->picture().edges.empty());
 
@@ -151,9 +161,9 @@ void TestPixelTools::withoutLivePixelsOnlyAPictureIsMeasured()
     shifted.fill(qRgb(240, 240, 240));
     QPainter(&shifted).fillRect(Shape, QColor(48, 96, 192));
     m_pointer = QPoint(600, 330);
-    m_tools->sourceChanged(shifted, QPoint(100, 0));
+    m_pixels->setPicture(shifted, QPoint(100, 0));
     QVERIFY(m_edges->checked() && m_loupe->checked());
-    QVERIFY(m_tools->kanten()->edgesOn() && m_tools->kanten()->loupeOn());
+    QVERIFY(m_finder->edgesOn() && m_finder->loupeOn());
     QCOMPARE(m_readout->overlay()->picture().edges, (std::vector<int>{437, 574}));
 }
 
@@ -181,30 +191,26 @@ void TestPixelTools::wheelStepsAndStopsAtTheRangesEnds()
     QFETCH(bool, loupeToo);
     QFETCH(int, notches);
     QFETCH(bool, ctrl);
-    ScreenAccess screen;
-    screen.livePixels = [] { return std::make_unique<ImagePixelSource>(scene()); };
-    makeTools(screen);
+    makeTools([] { return std::make_unique<ImagePixelSource>(scene()); });
     m_tools->toggleEdges();
     if (loupeToo)
         m_tools->toggleLoupe();
     m_tools->wheelTurned(notches, ctrl ? Qt::ControlModifier : Qt::NoModifier);
-    QTEST(m_tools->kanten()->tolerance(), "tolerance");
-    QTEST(m_tools->kanten()->loupeFactor(), "factor");
+    QTEST(m_tolerance->value(), "tolerance");
+    QTEST(m_finder->loupeFactor(), "factor");
 }
 
 void TestPixelTools::stopAllKeepsNoWishWhereItCouldMeasure()
 {
-    ScreenAccess screen;
-    screen.livePixels = [] { return std::make_unique<ImagePixelSource>(scene()); };
-    makeTools(screen);
+    makeTools([] { return std::make_unique<ImagePixelSource>(scene()); });
     m_tools->toggleEdges();
     m_tools->toggleLoupe();
     m_tools->stopAll();
     QVERIFY(!m_edges->checked() && !m_loupe->checked());
-    QVERIFY(!m_tools->kanten()->edgesOn() && !m_tools->kanten()->loupeOn());
-    QVERIFY(!m_tools->kanten()->loupe()->isVisible());
+    QVERIFY(!m_finder->edgesOn() && !m_finder->loupeOn());
+    QVERIFY(!m_finder->loupe()->isVisible());
     // Switched off by the user: a picture brings nothing back.
-    m_tools->sourceChanged(scene(), QPoint(0, 0));
+    m_pixels->setPicture(scene(), QPoint(0, 0));
     QVERIFY(!m_edges->checked() && !m_loupe->checked());
 }
 

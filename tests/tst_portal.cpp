@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "measure/portalscreenshot.h"
+#include "capture/portalscreenshot.h"
 #include "support/pngwriter.h"
 #include "testsupport.h"
 

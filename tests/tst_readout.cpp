@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "measure/messlinie.h"
+#include "features/pointerreadout.h"
 #include "measure/readout.h"
 #include "platform/canvas.h"
 #include "ruler/scale.h"

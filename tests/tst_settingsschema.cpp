@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
+#include "features/rulerresolution.h"
 #include "app/linealsettings.h"
 #include "dialogs/colordialog.h"
 #include "fasttempdir.h"

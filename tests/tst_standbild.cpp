@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/freezesession.h"
+#include "features/freezesession.h"
 #include "app/lineal.h"
-#include "app/pixeltools.h"
+#include "features/pixeltools.h"
 #include "fasttempdir.h"
 #include "formlookup.h"
-#include "measure/edgefinder.h"
-#include "measure/freezepicture.h"
-#include "measure/loupewindow.h"
-#include "measure/messlinie.h"
-#include "measure/portalscreenshot.h"
-#include "measure/standbild.h"
+#include "features/edgefinder.h"
+#include "capture/freezepicture.h"
+#include "overlay/loupewindow.h"
+#include "features/pointerreadout.h"
+#include "features/rangedvalue.h"
+#include "capture/portalscreenshot.h"
+#include "overlay/frozenpicturewindow.h"
 #include "platform/actions.h"
 #include "platform/session.h"
 #include "testsupport.h"
@@ -57,7 +58,7 @@ private:
     static QImage scene();
     // The scene as every monitor's picture, and no live screen: as on a Wayland desktop.
     ScreenAccess sceneScreen();
-    TStandbild *standbild() const { return m_form->freezeSession().standbild(); }
+    FrozenPictureWindow *picture() const { return m_form->freezeSession().picture(); }
     bool frozen() const { return m_form->freezeSession().frozen(); }
 
     TFormLineal *m_form = nullptr;
@@ -104,7 +105,7 @@ void TestStandbild::init()
     m_asked.clear();
     m_rulerShownWhenTaken.clear();
     m_form = new TFormLineal(96, nullptr, QString(), sceneScreen());
-    m_form->messlinie()->setPointerSource([this] { return m_pointer; });
+    m_form->readout()->setPointerSource([this] { return m_pointer; });
 }
 
 void TestStandbild::cleanup()
@@ -189,11 +190,11 @@ void TestStandbild::waylandSession()
 void TestStandbild::nothingIsMadeUntilFirstUse()
 {
     showAt(QPoint(100, 100));
-    QVERIFY(!standbild());
+    QVERIFY(!picture());
     QVERIFY(!frozen());
     QVERIFY(!m_form->findChild<PortalScreenshot *>());
     for (QWidget *w : QApplication::topLevelWidgets())
-        QVERIFY(!qobject_cast<TStandbild *>(w));
+        QVERIFY(!qobject_cast<FrozenPictureWindow *>(w));
     QVERIFY(m_asked.isEmpty());
     TAction *einfrieren = zvtest::action(*m_form, "ActionEinfrieren");
     QVERIFY(einfrieren);
@@ -208,7 +209,7 @@ void TestStandbild::freezesTheRulersMonitorWithTheRulerHidden()
     // Taken with the ruler off the screen, shown with the ruler back on it.
     QCOMPARE(m_rulerShownWhenTaken, QList<bool>({false}));
     QVERIFY(m_form->isVisible());
-    TStandbild *shown = standbild();
+    FrozenPictureWindow *shown = picture();
     QVERIFY(shown && shown->isVisible());
     QCOMPARE(shown->geometry(), Offscreen);
     QCOMPARE(shown->picture(), scene());
@@ -219,7 +220,7 @@ void TestStandbild::freezesTheRulersMonitorWithTheRulerHidden()
     // Ctrl+B again: the live screen, and the picture's memory is gone.
     QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
     QVERIFY(!frozen());
-    QVERIFY(!standbild());
+    QVERIFY(!picture());
     QVERIFY(!zvtest::item(*m_form, "Einfrieren")->checked());
     QCOMPARE(m_asked.size(), 1);
 }
@@ -231,44 +232,44 @@ void TestStandbild::readsAndFindsEdgesOnThePicture()
     m_form->MesslinieClick();
     // The pointer over the picture: every move there reaches the read-out.
     m_pointer = QPoint(500, 330);
-    QTest::mouseMove(standbild(), m_pointer);
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("400 pix"));
+    QTest::mouseMove(picture(), m_pointer);
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("400 pix"));
     // Edge finding reads the picture, which only the frozen screen shows; the picture's window
     // is the content, not one of the program's windows.
     QVERIFY(zvtest::action(*m_form, "ActionKanten")->checked() == false);
     QTest::keyClick(m_form, Qt::Key_E, Qt::ControlModifier);
     QVERIFY(zvtest::item(*m_form, "Kanten")->checked());
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
-    QCOMPARE(m_form->messlinie()->overlay()->picture().edges, (std::vector<int>{337, 474}));
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("137 pix"));
+    QCOMPARE(m_form->readout()->overlay()->picture().edges, (std::vector<int>{337, 474}));
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("137 pix"));
     // The loupe shows the picture's pixels.
     QTest::keyClick(m_form, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(zvtest::item(*m_form, "Lupe")->checked());
-    QTRY_VERIFY(m_form->pixelTools().kanten()->loupe() &&
-                m_form->pixelTools().kanten()->loupe()->isVisible());
+    QTRY_VERIFY(m_form->edgeFinder().loupe() &&
+                m_form->edgeFinder().loupe()->isVisible());
 }
 
 void TestStandbild::markerMenuAndWheelOnThePicture()
 {
     showAt(QPoint(100, 100));
     freeze();
-    m_form->KantenClick();
-    TStandbild *shown = standbild();
+    m_form->pixelTools().toggleEdges();
+    FrozenPictureWindow *shown = picture();
     // Shift+click on the picture: the marker on the shape's nearest edge, 337 on the scale.
     m_pointer = QPoint(440, 330);
     QTest::mouseClick(shown, Qt::LeftButton, Qt::ShiftModifier, m_pointer);
-    QCOMPARE(m_form->messlinie()->marker(), std::optional<int>(337));
+    QCOMPARE(m_form->readout()->marker(), std::optional<int>(337));
     m_pointer = QPoint(600, 330);
-    m_form->messlinie()->update();
-    QCOMPARE(m_form->messlinie()->overlay()->picture().text, QStringLiteral("+137 pix"));
+    m_form->readout()->update();
+    QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("+137 pix"));
     // The wheel over the picture turns the tolerance, as over the ruler.
-    const int tolerance = m_form->pixelTools().kanten()->tolerance();
+    const int tolerance = m_form->tolerance().value();
     QWheelEvent wheel(QPointF(600, 330), QPointF(600, 330), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(shown, &wheel);
-    QCOMPARE(m_form->pixelTools().kanten()->tolerance(), tolerance + 2);
+    QCOMPARE(m_form->tolerance().value(), tolerance + 2);
     // The right button opens the menu, where the entry ends the frozen picture.
     QTest::mouseClick(shown, Qt::RightButton, Qt::NoModifier, QPoint(600, 500));
     QTRY_VERIFY(m_form->popupMenu()->isVisible());
@@ -281,19 +282,19 @@ void TestStandbild::escapeClearsTheMarkerThenLeaves()
     freeze();
     m_form->MesslinieClick();
     m_pointer = QPoint(300, 330);
-    QTest::mouseClick(standbild(), Qt::LeftButton, Qt::ShiftModifier, m_pointer);
-    QCOMPARE(m_form->messlinie()->marker(), std::optional<int>(200));
+    QTest::mouseClick(picture(), Qt::LeftButton, Qt::ShiftModifier, m_pointer);
+    QCOMPARE(m_form->readout()->marker(), std::optional<int>(200));
     QTest::keyClick(m_form, Qt::Key_Escape);
-    QVERIFY(!m_form->messlinie()->marker());
+    QVERIFY(!m_form->readout()->marker());
     QVERIFY(frozen());
     QTest::keyClick(m_form, Qt::Key_Escape);
     QVERIFY(!frozen());
-    QVERIFY(!standbild());
+    QVERIFY(!picture());
     QVERIFY(!zvtest::action(*m_form, "ActionEinfrieren")->checked());
     // Not frozen, Escape does nothing more.
     QTest::keyClick(m_form, Qt::Key_Escape);
     QVERIFY(m_form->isVisible());
-    QVERIFY(m_form->messlinie()->active());
+    QVERIFY(m_form->readout()->active());
 }
 
 void TestStandbild::failureIsReportedOnceAndFreezesNothing()
@@ -313,7 +314,7 @@ void TestStandbild::failureIsReportedOnceAndFreezesNothing()
     QTRY_COMPARE(m_asked.size(), 1);
     QVERIFY(!m_form->isVisible());
     // Asked again while the picture is being taken: still one request.
-    m_form->EinfrierenClick();
+    m_form->freezeSession().toggle();
     QTest::qWait(300);
     QCOMPARE(m_asked.size(), 1);
     const QString message = PortalScreenshot::message(PortalScreenshot::Failure::Refused);
@@ -321,7 +322,7 @@ void TestStandbild::failureIsReportedOnceAndFreezesNothing()
     QCOMPARE(errors.messages(), QStringList{message});
     QVERIFY(m_form->isVisible());
     QVERIFY(!frozen());
-    QVERIFY(!standbild());
+    QVERIFY(!picture());
     QVERIFY(!zvtest::action(*m_form, "ActionEinfrieren")->checked());
     // A late second answer changes nothing.
     pending(scene(), QString());
@@ -342,7 +343,7 @@ void TestStandbild::waylandOffersEdgesAndLoupeOnlyOnThePicture()
     qunsetenv("WAYLAND_DISPLAY");
     screen.takePicture = sceneScreen().takePicture;
     TFormLineal form(96, nullptr, QString(), screen);
-    form.messlinie()->setPointerSource([this] { return m_pointer; });
+    form.readout()->setPointerSource([this] { return m_pointer; });
     form.show();
     form.move(100, 100);
     form.activateWindow();
@@ -360,20 +361,20 @@ void TestStandbild::waylandOffersEdgesAndLoupeOnlyOnThePicture()
     QVERIFY(kanten->isEnabled());
     m_pointer = QPoint(500, 330);
     QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
-    QCOMPARE(form.messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
+    QCOMPARE(form.readout()->overlay()->picture().text, QStringLiteral("137 pix"));
 
     // Live again: neither is offered, and nothing is read.
     QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier);
     QVERIFY(!form.freezeSession().frozen());
     QVERIFY(!kanten->isEnabled());
     QVERIFY(!zvtest::item(form, "Kanten")->checked());
-    QVERIFY(form.messlinie()->overlay()->picture().edges.empty());
-    QCOMPARE(form.messlinie()->overlay()->picture().text, QStringLiteral("400 pix"));
+    QVERIFY(form.readout()->overlay()->picture().edges.empty());
+    QCOMPARE(form.readout()->overlay()->picture().text, QStringLiteral("400 pix"));
     // The next picture brings edge finding back.
     QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier);
     QTRY_VERIFY(form.freezeSession().frozen());
     QVERIFY(zvtest::item(form, "Kanten")->checked());
-    QCOMPARE(form.messlinie()->overlay()->picture().text, QStringLiteral("137 pix"));
+    QCOMPARE(form.readout()->overlay()->picture().text, QStringLiteral("137 pix"));
 }
 
 void TestStandbild::frozenStateIsNotStored()
@@ -383,7 +384,7 @@ void TestStandbild::frozenStateIsNotStored()
     {
         TFormLineal form(96, nullptr, path, sceneScreen());
         form.show();
-        form.EinfrierenClick();
+        form.freezeSession().toggle();
         QTRY_VERIFY(form.freezeSession().frozen());
         form.close();
     }
@@ -396,7 +397,7 @@ void TestStandbild::frozenStateIsNotStored()
     TFormLineal again(96, nullptr, path);
     again.show();
     QVERIFY(!again.freezeSession().frozen());
-    QVERIFY(!again.freezeSession().standbild());
+    QVERIFY(!again.freezeSession().picture());
 }
 
 void TestStandbild::noWindowOfTheProgramIsInThePicture()
@@ -417,12 +418,12 @@ void TestStandbild::noWindowOfTheProgramIsInThePicture()
     };
     delete m_form;
     m_form = new TFormLineal(96, nullptr, QString(), screen);
-    m_form->messlinie()->setPointerSource([this] { return m_pointer; });
+    m_form->readout()->setPointerSource([this] { return m_pointer; });
     showAt(QPoint(100, 100));
     m_pointer = QPoint(500, 330);
-    m_form->KantenClick();
-    m_form->LupeClick();
-    QVERIFY(m_form->pixelTools().kanten()->loupe()->isVisible());
+    m_form->pixelTools().toggleEdges();
+    m_form->pixelTools().toggleLoupe();
+    QVERIFY(m_form->edgeFinder().loupe()->isVisible());
     QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
     for (int i = 0; i < 30 && !frozen(); ++i) {
         m_pointer += QPoint(3, 0);
@@ -431,7 +432,7 @@ void TestStandbild::noWindowOfTheProgramIsInThePicture()
     QTRY_VERIFY(frozen());
     QCOMPARE(shownWhenTaken, QStringList());
     // Frozen, the loupe is back and measures on the picture.
-    QTRY_VERIFY(m_form->pixelTools().kanten()->loupe()->isVisible());
+    QTRY_VERIFY(m_form->edgeFinder().loupe()->isVisible());
 }
 
 void TestStandbild::aHeldKeyTogglesOnce()
@@ -440,7 +441,7 @@ void TestStandbild::aHeldKeyTogglesOnce()
     // tools leave one): the keyboard repeats it at every window of the program that has the focus.
     showAt(QPoint(100, 100));
     freeze();
-    const QPointer<TStandbild> shown = standbild();
+    const QPointer<FrozenPictureWindow> shown = picture();
     const auto repeat = [](QWidget *to) {
         if (!to)
             return;
@@ -454,7 +455,7 @@ void TestStandbild::aHeldKeyTogglesOnce()
         repeat(m_form);
     }
     QVERIFY(frozen());
-    QCOMPARE(standbild(), shown.data());
+    QCOMPARE(picture(), shown.data());
     QCOMPARE(m_asked.size(), 1);
     // Pressed anew, it ends the freeze.
     QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
@@ -470,14 +471,14 @@ void TestStandbild::closingThePictureEndsTheFreeze()
     showAt(QPoint(100, 100));
     freeze();
     QVERIFY(m_form->stayOnTop());
-    standbild()->close();
+    picture()->close();
     QTRY_VERIFY(!frozen());
-    QVERIFY(!standbild());
+    QVERIFY(!picture());
     QVERIFY(!zvtest::action(*m_form, "ActionEinfrieren")->checked());
     QVERIFY(!m_form->stayOnTop());
     // Frozen again as usual.
     freeze();
-    QVERIFY(standbild()->isVisible());
+    QVERIFY(picture()->isVisible());
 }
 
 ZV_TEST_MAIN(TestStandbild)

@@ -3,76 +3,83 @@
 
 #include "app/lineal.h"
 #include "app/placement.h"
-#include "measure/messlinie.h"
+#include "features/freezesession.h"
+#include "features/measuringtool.h"
+#include "features/pixeltools.h"
+#include "features/rulerresolution.h"
 #include "platform/actions.h"
 #include "platform/errors.h"
 #include "platform/heldkeys.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QMenu>
 #include <QShortcut>
+#include <vector>
 
 namespace {
 using F = TFormLineal;
 
 constexpr CommandRow Commands[] = {
     {Command::Zentimeter, nullptr, "Zentimeter", "Zentimeter", "ActionCM", Qt::CTRL | Qt::Key_Z,
-     &F::ZentimeterClick, "Maßstab in Zentimetern", true},
+     [](F &f) { f.ZentimeterClick(); }, "Maßstab in Zentimetern", true},
     {Command::Inches, nullptr, "Inches", "Inches", "ActionInch", Qt::CTRL | Qt::Key_I,
-     &F::InchesClick, "Maßstab in Zoll", true},
-    {Command::Pixel, nullptr, "Pixel", "Pixel", "ActionPixel", Qt::CTRL | Qt::Key_X, &F::PixelClick,
+     [](F &f) { f.InchesClick(); }, "Maßstab in Zoll", true},
+    {Command::Pixel, nullptr, "Pixel", "Pixel", "ActionPixel", Qt::CTRL | Qt::Key_X, [](F &f) { f.PixelClick(); },
      "Maßstab in Bildpunkten", true},
-    {Command::Picas, nullptr, "Picas", "Picas", "ActionPica", Qt::CTRL | Qt::Key_C, &F::PicasClick,
+    {Command::Picas, nullptr, "Picas", "Picas", "ActionPica", Qt::CTRL | Qt::Key_C, [](F &f) { f.PicasClick(); },
      "Maßstab in Pica-Punkten", true},
     {Command::Offset, "N1", "Offset", "Offset", "ActionOffset", Qt::CTRL | Qt::Key_O,
-     &F::OffsetClick, "Öffnet den Dialog, der den Nullpunkt des Maßstabs verschiebt", true},
+     [](F &f) { f.OffsetClick(); }, "Öffnet den Dialog, der den Nullpunkt des Maßstabs verschiebt", true},
     {Command::Vertikal, nullptr, "Vertikal", "Vertikal", "ActionVertikal", Qt::CTRL | Qt::Key_A,
-     &F::VertikalClick, "Schaltet zwischen senkrechtem und waagrechtem Lineal um", true},
+     [](F &f) { f.VertikalClick(); }, "Schaltet zwischen senkrechtem und waagrechtem Lineal um", true},
     {Command::Vordergrund, nullptr, "Vordergrund", "Vordergrund", "ActionVordergrund",
-     Qt::CTRL | Qt::Key_V, &F::VordergrundClick, "Hält das Lineal über allen anderen Fenstern",
+     Qt::CTRL | Qt::Key_V, [](F &f) { f.VordergrundClick(); }, "Hält das Lineal über allen anderen Fenstern",
      true},
-    {Command::Farbe, "N2", "Farbe", "Farbe", "ActionFarbe", Qt::CTRL | Qt::Key_F, &F::FarbeClick,
+    {Command::Farbe, "N2", "Farbe", "Farbe", "ActionFarbe", Qt::CTRL | Qt::Key_F, [](F &f) { f.FarbeClick(); },
      "Wählt die Hintergrundfarbe des Lineals", true},
     {Command::Schrift, nullptr, "Schrift", "Schrift", "ActionSchrift", Qt::CTRL | Qt::Key_S,
-     &F::SchriftClick, "Wählt die Schrift der Zahlen", true},
+     [](F &f) { f.SchriftClick(); }, "Wählt die Schrift der Zahlen", true},
     {Command::Titel, nullptr, "Titel", "Grösse", "ActionGroesse", Qt::CTRL | Qt::Key_G,
-     &F::TitelClick, "Zeigt oder verbirgt den Fensterrahmen", true},
+     [](F &f) { f.TitelClick(); }, "Zeigt oder verbirgt den Fensterrahmen", true},
     // Hidden, but its shortcut works.
     {Command::Transparenz, nullptr, "ActionTransparenz1", "Transparenz", "ActionTransparenz",
-     Qt::CTRL | Qt::Key_T, &F::TransparenzClick, "Öffnet den Offset-Dialog", false},
+     Qt::CTRL | Qt::Key_T, [](F &f) { f.TransparenzClick(); }, "Öffnet den Offset-Dialog", false},
     {Command::Messlinie, "N4", "Messlinie", "Messlinie", "ActionMesslinie", Qt::CTRL | Qt::Key_M,
-     &F::MesslinieClick,
+     [](F &f) { f.MesslinieClick(); },
      "Zeigt eine Linie und die Position des Mauszeigers auf dem Maßstab; Umschalt+Klick setzt "
      "eine Marke, von der aus gemessen wird",
      true, false},
     {Command::Kanten, nullptr, "Kanten", "Kanten finden", "ActionKanten", Qt::CTRL | Qt::Key_E,
-     &F::KantenClick,
+     [](F &f) { f.pixelTools().toggleEdges(); },
      "Findet die nächste Kante auf beiden Seiten des Mauszeigers und misst den Abstand dazwischen",
      true, false},
-    {Command::Lupe, nullptr, "Lupe", "Lupe", "ActionLupe", Qt::CTRL | Qt::Key_L, &F::LupeClick,
+    {Command::Lupe, nullptr, "Lupe", "Lupe", "ActionLupe", Qt::CTRL | Qt::Key_L, [](F &f) { f.pixelTools().toggleLoupe(); },
      "Zeigt die Bildpunkte um den Mauszeiger vergrößert", true, false},
     {Command::Einfrieren, nullptr, "Einfrieren", "Bildschirm einfrieren", "ActionEinfrieren",
-     Qt::CTRL | Qt::Key_B, &F::EinfrierenClick,
+     Qt::CTRL | Qt::Key_B, [](F &f) { f.freezeSession().toggle(); },
      "Zeigt ein Standbild des Bildschirms unter dem Lineal, auf dem Messlinie, Kanten finden und "
      "Lupe über allen Programmen messen; Strg+B oder Escape beendet es",
      true, false},
     {Command::MesswertKopieren, nullptr, "MesswertKopieren", "Messwert kopieren",
-     "ActionMesswertKopieren", Qt::CTRL | Qt::SHIFT | Qt::Key_C, &F::MesswertKopierenClick,
+     "ActionMesswertKopieren", Qt::CTRL | Qt::SHIFT | Qt::Key_C, [](F &f) { f.MesswertKopierenClick(); },
      "Kopiert den Messwert der Messlinie, z. B. \"3,47 cm\", oder den Abstand der Kanten; auf "
      "dem eingefrorenen Bildschirm mit gemerkten Messungen diese als Tabelle",
      true},
     // Offered while the screen is frozen.
     {Command::MessbildSpeichern, nullptr, "MessbildSpeichern", "Messbild speichern...",
-     "ActionMessbildSpeichern", Qt::CTRL | Qt::SHIFT | Qt::Key_S, &F::MessbildSpeichernClick,
+     "ActionMessbildSpeichern", Qt::CTRL | Qt::SHIFT | Qt::Key_S, [](F &f) { f.measuringTool().savePicture(&f); },
      "Speichert das eingefrorene Bild mit den gemerkten Messungen als PNG-Datei", true},
     {Command::Kalibrieren, nullptr, "Kalibrieren", "Kalibrieren...", "ActionKalibrieren",
-     Qt::CTRL | Qt::Key_K, &F::KalibrierenClick,
+     Qt::CTRL | Qt::Key_K, [](F &f) { f.rulerResolution().calibrate(&f); },
      "Passt den Maßstab an die wirkliche Größe auf diesem Bildschirm an", true},
-    {Command::Ueber, "N3", "ueber", "ueber...", "ActionUeber", Qt::CTRL | Qt::Key_U, &F::ueberClick,
+    {Command::Ueber, "N3", "ueber", "ueber...", "ActionUeber", Qt::CTRL | Qt::Key_U, [](F &f) { f.ueberClick(); },
      "Zeigt Version und Bildschirmauflösung", true},
     // The menu does not dispatch its key: the window closes on it.
     {Command::Beenden, nullptr, "Beenden", "Beenden", nullptr, Qt::ALT | Qt::Key_F4,
-     &F::FormCloseClick, "Beendet das Programm", true},
+     [](F &f) { f.FormCloseClick(); }, "Beendet das Programm", true},
 };
 static_assert(std::size(Commands) == CommandCount);
 
@@ -120,6 +127,39 @@ const KeyRow Keys[] = {
     {Qt::Key_Menu, [](F &f) { f.popupAtCorner(); }},
     {Qt::Key_Escape, [](F &f) { f.escapePressed(); }},
 };
+// Gives each modal dialog, as it is first shown, shortcuts of its own for a few commands.
+class DialogKeys : public QObject
+{
+public:
+    DialogKeys(TFormLineal &form, std::vector<Command> commands)
+        : QObject(&form), m_form(form), m_commands(std::move(commands))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        static const char *const Given = "zvDialogKeys";
+        if (dialog && dialog->isWindow() && dialog->windowModality() != Qt::NonModal &&
+            !dialog->property(Given).toBool()) {
+            dialog->setProperty(Given, true);
+            for (const Command command : m_commands) {
+                auto *shortcut = new QShortcut(QKeySequence(commandRow(command).key), dialog);
+                QObject::connect(shortcut, &QShortcut::activated, &m_form,
+                                 [this, run = commandRow(command).run] { run(m_form); });
+            }
+        }
+        return false;
+    }
+
+private:
+    TFormLineal &m_form;
+    std::vector<Command> m_commands;
+};
 } // namespace
 
 std::span<const CommandRow> commandTable()
@@ -149,7 +189,7 @@ CommandObjects buildCommands(TFormLineal &form, QMenu &menu)
         if (row.action) {
             const QString name = QString::fromLatin1(row.action);
             auto *a = new TAction(name, name, QKeySequence(row.key), &form);
-            QObject::connect(a, &TAction::execute, &form, row.handler);
+            QObject::connect(a, &TAction::execute, &form, [&form, run = row.run] { run(form); });
             made.actions[std::size_t(row.id)] = a;
             // Only the foreground action starts checked; the item takes its mark when bound.
             if (row.id == Command::Vordergrund)
@@ -157,11 +197,13 @@ CommandObjects buildCommands(TFormLineal &form, QMenu &menu)
             menuItem->bindAction(a);
         } else {
             menuItem->setShortcutText(QKeySequence(row.key));
-            QObject::connect(menuItem, &TMenuItem::clicked, &form, row.handler);
+            QObject::connect(menuItem, &TMenuItem::clicked, &form,
+                             [&form, run = row.run] { run(form); });
             // The menu does not dispatch the key; the window takes it also where no window
             // manager provides it.
             auto *shortcut = new QShortcut(QKeySequence(row.key), &form);
-            QObject::connect(shortcut, &QShortcut::activated, &form, row.handler);
+            QObject::connect(shortcut, &QShortcut::activated, &form,
+                             [&form, run = row.run] { run(form); });
         }
         menuItem->setVisible(row.visible);
     }
@@ -176,6 +218,12 @@ void addKeys(QWidget &window, TFormLineal &form)
         QObject::connect(shortcut, &QShortcut::activated, &form,
                          [&form, run = row.run] { runReporting([&form, run] { run(form); }); });
     }
+}
+
+void addDialogKeys(TFormLineal &form, std::initializer_list<Command> commands)
+{
+    if (QCoreApplication::instance())
+        new DialogKeys(form, commands);
 }
 
 void describeCommands(const CommandObjects &commands, bool pointerOnlyOnPicture)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <QKeyCombination>
 #include <QtGlobal>
 #include <span>
@@ -48,7 +49,9 @@ struct CommandRow
     const char *caption;         // UTF-8
     const char *action;          // the action's object name; none: the entry runs the handler
     QKeyCombination key;         // without an action the key is only shown; the window binds it
-    void (TFormLineal::*handler)();
+    // The window's handler, or for what goes beyond the window's own commands the feature that
+    // answers it.
+    void (*run)(TFormLineal &form);
     const char *description; // status tip and what a screen reader says; UTF-8
     bool visible;
     // Whether a held key runs it again and again; a switch that turns something on and off
@@ -81,6 +84,10 @@ struct CommandObjects
 CommandObjects buildCommands(TFormLineal &form, QMenu &menu);
 // The keys without a menu entry, on one of the program's windows, acting on the form.
 void addKeys(QWidget &window, TFormLineal &form);
+// A modal dialog takes the application's shortcuts from every other window: these commands' keys
+// work in every modal dialog of the program all the same (the loupe while a dialog is matched
+// against the glass).
+void addDialogKeys(TFormLineal &form, std::initializer_list<Command> commands);
 // Each entry's status tip, which a screen reader also says: its row's description, and where the
 // pointer over other programs is seen only on the frozen picture, the read-out's says so.
 void describeCommands(const CommandObjects &commands, bool pointerOnlyOnPicture);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lengthgrip.h"
 
+#include "app/placement.h"
 #include "ruler/zvxyrul.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 
-TLengthGrip::TLengthGrip(TzvXYRul *ruler, int thickness)
-    : QWidget(ruler), m_ruler(ruler), m_thickness(thickness)
+TLengthGrip::TLengthGrip(TzvXYRul *ruler, Placement &placement, int thickness)
+    : QWidget(ruler), m_ruler(ruler), m_placement(placement), m_thickness(thickness)
 {
     setObjectName(QStringLiteral("LengthGrip"));
     setAccessibleName(QStringLiteral("Länge ändern"));
@@ -41,7 +42,8 @@ void TLengthGrip::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_dragging = true;
-    Q_EMIT pressed(event->globalPosition().toPoint());
+    m_pressedAt = event->globalPosition().toPoint();
+    m_pressedLength = m_placement.length();
 }
 
 void TLengthGrip::mouseMoveEvent(QMouseEvent *event)
@@ -50,7 +52,8 @@ void TLengthGrip::mouseMoveEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    Q_EMIT dragged(event->globalPosition().toPoint());
+    const QPoint moved = event->globalPosition().toPoint() - m_pressedAt;
+    m_placement.setLength(m_pressedLength + (m_ruler->hRuler() ? moved.x() : moved.y()));
 }
 
 void TLengthGrip::mouseReleaseEvent(QMouseEvent *event)

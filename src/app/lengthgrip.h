@@ -3,24 +3,21 @@
 
 #include <QWidget>
 
+class Placement;
 class TzvXYRul;
 
 // The last few pixels at the ruler's far end: they show the resize cursor, and a left drag
-// that starts there reports the pointer so the window can change its length. Every other
-// button and the double click go through to the ruler.
+// that starts there changes the ruler's length by as much as the pointer moved along it. Every
+// other button and the double click go through to the ruler.
 class TLengthGrip : public QWidget
 {
     Q_OBJECT
 
 public:
-    TLengthGrip(TzvXYRul *ruler, int thickness);
+    TLengthGrip(TzvXYRul *ruler, Placement &placement, int thickness);
 
     // Follows the ruler's size and orientation.
     void place();
-
-Q_SIGNALS:
-    void pressed(QPoint globalPos);
-    void dragged(QPoint globalPos);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -31,6 +28,9 @@ protected:
 
 private:
     TzvXYRul *m_ruler;
+    Placement &m_placement;
     int m_thickness;
     bool m_dragging = false;
+    QPoint m_pressedAt; // on the desktop
+    int m_pressedLength = 0;
 };

@@ -1,26 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
 
-#include "app/freezesession.h"
 #include "app/lengthgrip.h"
-#include "app/measuringtool.h"
-#include "app/pixeltools.h"
+#include "app/linealsettings.h"
 #include "app/placement.h"
-#include "dialogs/calibrationdialog.h"
+#include "capture/screenpixels.h"
 #include "dialogs/colordialog.h"
 #include "dialogs/fontdialog.h"
-#include "measure/edgefinder.h"
-#include "measure/measuringset.h"
-#include "measure/messlinie.h"
-#include "measure/standbild.h"
+#include "features/edgefinder.h"
+#include "features/freezesession.h"
+#include "features/measuringtool.h"
+#include "features/pixeltools.h"
+#include "features/pointerreadout.h"
+#include "features/rangedvalue.h"
+#include "features/rulerresolution.h"
+#include "overlay/frozenpicturewindow.h"
 #include "platform/accessible.h"
 #include "platform/actions.h"
 #include "settings/formsettings.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMenu>
+
+using zvsettings::LinealValues;
+using zvsettings::MesslinieValues;
 
 namespace {
 // Lengths in pixels at 96 pixels per inch; they grow with the desktop's resolution.
@@ -46,7 +50,7 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
                          const ScreenAccess &screen)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_pixelsPerInch(pixelsPerInch), m_outer(*this, [this] { fitRuler(); }),
-      m_desktop(&zvscreen::virtualDesktop), m_resolution(pixelsPerInch, m_calibrations)
+      m_desktop(&zvscreen::virtualDesktop)
 {
     setObjectName(QStringLiteral("FormLineal"));
     setWindowTitle(QStringLiteral("Zelv-Lineal"));
@@ -69,36 +73,40 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     m_items = commands.items;
     addKeys(*this, *this);
     item(Command::MesswertKopieren)->menuAction()->setEnabled(false);
-    // Goes with the ruler it watches, so no event can reach it after the ruler is gone.
-    m_messlinie = new TMesslinie(zvXYRul1, zvXYRul1);
-    m_lengthGrip = new TLengthGrip(zvXYRul1, scaled(GripThickness));
     FontDialog1 = new TFontDialog(QStringLiteral("FontDialog1"), pixelsPerInch, this);
     ColorDialog1 = new TColorDialog(QStringLiteral("ColorDialog1"), this);
-    setAccessibleTexts();
     describeCommands(commands, screen.pointerOnlyOnPicture);
+    addDialogKeys(*this, {Command::Kanten, Command::Lupe});
+    m_resolution = new RulerResolution(*zvXYRul1, pixelsPerInch, this);
     m_placement = new Placement(
-        m_outer, *zvXYRul1, m_resolution, [this] { return m_desktop(); }, scaled(MinimumLength),
+        m_outer, *zvXYRul1, m_resolution->source(), [this] { return m_desktop(); }, scaled(MinimumLength),
         this);
-    m_pixelTools = new PixelTools(zvXYRul1, m_messlinie, screen,
-                                  {item(Command::Kanten), item(Command::Lupe)}, this);
+    m_lengthGrip = new TLengthGrip(zvXYRul1, *m_placement, scaled(GripThickness));
+    m_pixels = new ScreenPixels(screen.livePixels, screen.livePixelsUnreadable, this);
+    m_tolerance = new RangedValue(zvsettings::ToleranceRange, this);
     m_freeze = new FreezeSession(
-        *this, screen.takePicture, [this] { return zvXYRul1->mapToGlobal(QPoint(0, 0)); },
+        *this, *m_pixels, screen.takePicture,
+        [this] { return zvXYRul1->mapToGlobal(QPoint(0, 0)); },
         [this](QWidget &picture) { addKeys(picture, *this); }, this);
-    m_measuring = new MeasuringTool(this);
-    buildMouse();
+    // Both go with the ruler they watch and draw on, so no event can reach them after it is gone.
+    m_readout = new PointerReadout(zvXYRul1, *m_freeze, zvXYRul1);
+    m_finder = new EdgeFinder(zvXYRul1, m_readout, *m_pixels, *m_tolerance, zvXYRul1);
+    const auto entry = [this](Command command) {
+        return PixelTools::Entry{item(command),
+                                 QString::fromUtf8(commandRow(command).description)};
+    };
+    m_pixelTools = new PixelTools(zvXYRul1, *m_finder, *m_pixels, *m_tolerance,
+                                  {entry(Command::Kanten), entry(Command::Lupe)}, m_freeze, this);
+    m_measuring = new MeasuringTool(*m_freeze, *m_pixels, *zvXYRul1, *m_tolerance, m_readout,
+                                    m_finder, this);
+    setAccessibleTexts();
     wireFeatures();
 
     FormCreate();
     if (!settingsFile.isEmpty())
         restoreSettings(settingsFile);
     UpdateUnitChecks();
-    updateMeasuringResolution();
-    // A monitor plugged in or out may change what the origin stands on.
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::screenAdded, this, &TFormLineal::updateMeasuringResolution);
-        connect(app, &QGuiApplication::screenRemoved, this,
-                &TFormLineal::updateMeasuringResolution);
-    }
+    m_resolution->update();
 }
 
 TFormLineal::~TFormLineal()
@@ -117,110 +125,69 @@ bool TFormLineal::finishSettings()
     return saved;
 }
 
-void TFormLineal::buildMouse()
+void TFormLineal::restoreSettings(const QString &settingsFile)
 {
-    connect(zvXYRul1, &TzvXYRul::mousePressed, this, &TFormLineal::zvXYRul1MouseDown);
-    connect(zvXYRul1, &TzvXYRul::mouseMoved, this, &TFormLineal::zvXYRul1MouseMove);
-    // The read-out: Shift+left click sets or clears the marker; the press still anchors a drag.
-    connect(zvXYRul1, &TzvXYRul::mousePressed, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
-                if (button == Qt::LeftButton && modifiers == Qt::ShiftModifier)
-                    m_messlinie->toggleMarker(m_pixelTools->markerPlace(pos));
-            });
-    connect(zvXYRul1, &TzvXYRul::mouseMoved, m_messlinie, &TMesslinie::update);
-    connect(zvXYRul1, &TzvXYRul::doubleClicked, this, &TFormLineal::TitelClick);
-    connect(zvXYRul1, &TzvXYRul::rightButtonReleased, this,
-            [this](QPoint globalPos) { PopupMenu1->popup(globalPos); });
-    connect(m_lengthGrip, &TLengthGrip::pressed, this, [this](QPoint globalPos) {
-        m_gripPress = globalPos;
-        m_gripLength = m_placement->length();
-    });
-    connect(m_lengthGrip, &TLengthGrip::dragged, this, [this](QPoint globalPos) {
-        const QPoint moved = globalPos - m_gripPress;
-        m_placement->setLength(m_gripLength + (zvXYRul1->hRuler() ? moved.x() : moved.y()));
-    });
+    m_settings = std::make_unique<FormSettings>(
+        settingsFile, this, m_outer, m_pixelsPerInch,
+        PropertyState::Access{[this] { return zvlineal::storedValues(*this); },
+                              [this](const LinealValues &values, const LinealValues &was) {
+                                  zvlineal::applyStoredValues(*this, values, was);
+                              }});
+    m_resolution->addSettings(*m_settings);
+    m_settings->addSection(FormSettings::rowsSection<MesslinieValues>(
+        zvsettings::MesslinieSection, zvsettings::MesslinieRows,
+        [this] { return MesslinieValues{item(Command::Messlinie)->checked()}; },
+        [this](const MesslinieValues &values) {
+            if (values.active != item(Command::Messlinie)->checked())
+                MesslinieClick();
+        }));
+    m_pixelTools->addSettings(*m_settings);
+    m_settings->restore();
+    // The size rule for the restored orientation, before the window is shown: a resize
+    // made while the first resize event is delivered would not reach the ruler. The
+    // stored width and height of the ruler give way to the window's client area. They
+    // make the normal place, which a restored maximised state then covers.
+    const Qt::WindowStates restoredState = windowState();
+    setWindowState(Qt::WindowNoState);
+    FormResize();
+    keepUsableLength();
+    fitRuler();
+    setWindowState(restoredState);
 }
 
 void TFormLineal::wireFeatures()
 {
-    // Edge finding and the loupe show what they find on the read-out, and turn with the wheel
-    // over the ruler and over the frozen picture alike.
+    connect(zvXYRul1, &TzvXYRul::mousePressed, this, &TFormLineal::zvXYRul1MouseDown);
+    connect(zvXYRul1, &TzvXYRul::mouseMoved, this, &TFormLineal::zvXYRul1MouseMove);
+    connect(zvXYRul1, &TzvXYRul::doubleClicked, this, &TFormLineal::TitelClick);
+    connect(zvXYRul1, &TzvXYRul::rightButtonReleased, this,
+            [this](QPoint globalPos) { PopupMenu1->popup(globalPos); });
+    // Edge finding and the loupe show what they find on the read-out.
     connect(m_pixelTools, &PixelTools::readoutNeeded, this, [this] {
         if (!item(Command::Messlinie)->checked())
             MesslinieClick();
     });
-    connect(zvXYRul1, &TzvXYRul::wheelTurned, m_pixelTools, &PixelTools::wheelTurned);
-    connect(m_freeze, &FreezeSession::wheelTurned, m_pixelTools, &PixelTools::wheelTurned);
-    // The frozen picture stands for the screen: the pixel tools read it, the read-out follows
-    // the pointer over it, and the ruler stays above it whatever "Vordergrund" says.
+    // The ruler stays above the frozen picture whatever "Vordergrund" says, and the picture's
+    // right button opens the menu, as the ruler's does.
     connect(m_freeze, &FreezeSession::frozenChanged, this, [this](bool frozen) {
         action(Command::Einfrieren)->setChecked(frozen);
         m_outer.setStayOnTop(frozen || action(Command::Vordergrund)->checked());
-        const TStandbild *picture = m_freeze->standbild();
-        m_pixelTools->sourceChanged(frozen ? picture->picture() : QImage(),
-                                    frozen ? picture->monitor().topLeft() : QPoint());
-        m_messlinie->update();
+        offerSave(frozen);
+        if (frozen) {
+            connect(m_freeze->picture(), &FrozenPictureWindow::pressed, this,
+                    [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint global) {
+                        if (button == Qt::RightButton)
+                            PopupMenu1->popup(global);
+                    });
+        }
     });
-    connect(m_freeze, &FreezeSession::takingPicture, m_messlinie, &TMesslinie::setPaused);
-    connect(m_freeze, &FreezeSession::pointerMoved, m_messlinie, &TMesslinie::update);
-    connect(m_freeze, &FreezeSession::pressed, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global) {
-                // As on the ruler: Shift+click sets the marker, the right button the menu. The
-                // left button measures; a box or a segment takes Shift at its release.
-                const bool marker = button == Qt::LeftButton && modifiers == Qt::ShiftModifier &&
-                                    m_measuring->mode() == zvmeasure::MeasureKind::Abstaende;
-                if (marker)
-                    m_messlinie->toggleMarker(
-                        m_pixelTools->markerPlace(zvXYRul1->mapFromGlobal(global)));
-                else if (button == Qt::LeftButton)
-                    m_measuring->pressed(global, modifiers);
-                else if (button == Qt::RightButton)
-                    PopupMenu1->popup(global);
-            });
-    wireMeasuringSet();
+    offerSave(false);
 }
 
-void TFormLineal::wireMeasuringSet()
+void TFormLineal::offerSave(bool offered)
 {
-    // The measuring set lives on the picture, in the ruler's unit at its measuring resolution
-    // (the picture's monitor is the one that holds the ruler's origin), and finds edges with the
-    // tolerance of edge finding, which the wheel turns there as well.
-    const auto unit = [this] {
-        return zvmeasure::MeasureUnit{zvXYRul1->units(), zvXYRul1->pixelsPerInch()};
-    };
-    connect(m_freeze, &FreezeSession::frozenChanged, this, [this, unit](bool frozen) {
-        if (frozen) {
-            m_measuring->setUnit(unit());
-            m_measuring->setTolerance(m_pixelTools->kanten()->tolerance());
-            m_measuring->start(*m_freeze->standbild());
-        } else {
-            m_measuring->stop();
-        }
-        action(Command::MessbildSpeichern)->setEnabled(frozen);
-        item(Command::MessbildSpeichern)->menuAction()->setEnabled(frozen);
-    });
-    connect(zvXYRul1, &TzvXYRul::scaleChanged, this,
-            [this, unit] { m_measuring->setUnit(unit()); });
-    connect(m_freeze, &FreezeSession::wheelTurned, this,
-            [this] { m_measuring->setTolerance(m_pixelTools->kanten()->tolerance()); });
-    connect(m_freeze, &FreezeSession::pointerMoved, m_measuring, &MeasuringTool::pointerMoved);
-    connect(m_freeze, &FreezeSession::released, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global) {
-                if (button == Qt::LeftButton)
-                    m_measuring->released(global, modifiers);
-            });
-    connect(m_freeze, &FreezeSession::pointerLeft, m_measuring, &MeasuringTool::pointerLeft);
-    // The loupe shows the live value under its pixels: the measuring set's while it measures,
-    // else the read-out's.
-    const auto loupeReading = [this] {
-        const QString live = m_measuring->liveText();
-        m_pixelTools->kanten()->setLoupeReading(
-            live.isEmpty() ? m_messlinie->overlay()->picture().text : live);
-    };
-    connect(m_messlinie, &TMesslinie::readingChanged, this, loupeReading);
-    connect(m_measuring, &MeasuringTool::changed, this, loupeReading);
-    action(Command::MessbildSpeichern)->setEnabled(false);
-    item(Command::MessbildSpeichern)->menuAction()->setEnabled(false);
+    action(Command::MessbildSpeichern)->setEnabled(offered);
+    item(Command::MessbildSpeichern)->menuAction()->setEnabled(offered);
 }
 
 bool TFormLineal::vertical() const
@@ -300,6 +267,8 @@ void TFormLineal::OffsetClick()
         return;
     const int distance = scaled(OffsetDialogDistance);
     m_offsetDialog->move(formLeft() + distance, formTop() + distance);
+    // What is pending, the move among it, is handled before the dialog shows: an open dialog
+    // moves before it is raised, and a new one comes up where it was placed.
     QCoreApplication::processEvents();
     m_offsetDialog->show();
     m_offsetDialog->raise();
@@ -311,25 +280,14 @@ void TFormLineal::TransparenzClick()
     OffsetClick();
 }
 
-void TFormLineal::updateMeasuringResolution()
+ResolutionSource &TFormLineal::resolutionSource() const
 {
-    zvXYRul1->setPixelsPerInch(m_resolution.resolutionAt(zvXYRul1->mapToGlobal(QPoint(0, 0))));
+    return m_resolution->source();
 }
 
-void TFormLineal::KalibrierenClick()
+CalibrationStore &TFormLineal::calibrations() const
 {
-    const QPoint origin = zvXYRul1->mapToGlobal(QPoint(0, 0));
-    const std::optional<Monitor> monitor = m_resolution.monitorWithSizeAt(origin);
-    if (!monitor)
-        return;
-    // The dialog stands on the monitor the ruler stands on: that is the glass the object is
-    // held to.
-    TFormKalibrieren dialog(*monitor, m_resolution.logicalPixelsPerInch(),
-                            m_calibrations.calibration(monitor->id), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_calibrations.setCalibration(monitor->id, dialog.calibration());
-    updateMeasuringResolution();
+    return m_resolution->calibrations();
 }
 
 void TFormLineal::VertikalClick()
@@ -349,7 +307,7 @@ void TFormLineal::VertikalClick()
     keepUsableLength();
     // A square ruler turns without a resize; the grip must follow all the same.
     m_lengthGrip->place();
-    m_messlinie->clearMarker();
+    m_readout->clearMarker();
 }
 
 void TFormLineal::keepUsableLength()
@@ -458,7 +416,7 @@ void TFormLineal::snap(Qt::Orientation orientation)
     m_outer.setRect(horizontal ? QRect(0, 0, desktop.width(), keep ? formHeight() : thickness())
                                : QRect(0, 0, keep ? formWidth() : thickness(), desktop.height()));
     m_lengthGrip->place();
-    m_messlinie->clearMarker();
+    m_readout->clearMarker();
 }
 
 void TFormLineal::resizeEvent(QResizeEvent *event)
@@ -477,7 +435,7 @@ void TFormLineal::moveEvent(QMoveEvent *event)
     // makes known only once it has framed the window.
     if (m_outer.marginsChanged())
         FormResize();
-    updateMeasuringResolution();
+    m_resolution->update();
 }
 
 void TFormLineal::closeEvent(QCloseEvent *event)
@@ -496,7 +454,7 @@ void TFormLineal::MesslinieClick()
     // Edge finding and the loupe live on the read-out.
     if (!messlinie->checked())
         m_pixelTools->stopAll();
-    m_messlinie->setActive(messlinie->checked());
+    m_readout->setActive(messlinie->checked());
     // Without the read-out there is nothing to copy.
     item(Command::MesswertKopieren)->menuAction()->setEnabled(messlinie->checked());
 }
@@ -507,33 +465,13 @@ void TFormLineal::MesswertKopierenClick()
     if (m_measuring->hasPins())
         m_measuring->copyPins();
     else
-        m_messlinie->copyToClipboard();
-}
-
-void TFormLineal::MessbildSpeichernClick()
-{
-    m_measuring->savePicture(this);
-}
-
-void TFormLineal::KantenClick()
-{
-    m_pixelTools->toggleEdges();
-}
-
-void TFormLineal::LupeClick()
-{
-    m_pixelTools->toggleLoupe();
-}
-
-void TFormLineal::EinfrierenClick()
-{
-    m_freeze->toggle();
+        m_readout->copyToClipboard();
 }
 
 void TFormLineal::escapePressed()
 {
-    if (m_messlinie->marker())
-        m_messlinie->clearMarker();
+    if (m_readout->marker())
+        m_readout->clearMarker();
     else
         m_freeze->escape();
 }
@@ -551,7 +489,7 @@ void TFormLineal::setAccessibleTexts()
          "Maßstab mit Nullpunkt am linken oder oberen Rand. Linke Maustaste: verschieben; "
          "rechte Maustaste oder Umschalt+F10: Menü; Pfeiltasten: verschieben; "
          "Alt+Pfeiltasten: Länge ändern."},
-        {m_messlinie->overlay(), "Messlinie", "Position des Mauszeigers auf dem Maßstab"},
+        {m_readout->overlay(), "Messlinie", "Position des Mauszeigers auf dem Maßstab"},
         {PopupMenu1, "Befehle", "Befehle des Lineals"},
     });
 }

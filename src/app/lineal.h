@@ -2,9 +2,7 @@
 #pragma once
 
 #include "app/commands.h"
-#include "measure/calibrationstore.h"
-#include "measure/resolutionsource.h"
-#include "measure/screenaccess.h"
+#include "capture/screenaccess.h"
 #include "platform/outergeometry.h"
 #include "platform/screen.h"
 #include "ruler/zvxyrul.h"
@@ -21,20 +19,27 @@ class TAction;
 class TMenuItem;
 class TColorDialog;
 class TFontDialog;
+class CalibrationStore;
+class EdgeFinder;
 class FormSettings;
-class TMesslinie;
-class TLengthGrip;
-class PixelTools;
 class FreezeSession;
 class MeasuringTool;
+class PixelTools;
 class Placement;
+class PointerReadout;
+class RangedValue;
+class ResolutionSource;
+class RulerResolution;
+class ScreenPixels;
+class TLengthGrip;
 
 // The ruler window: frameless and above other windows by default, filled by the ruler. All of
 // its commands are actions with shortcuts, shown in the ruler's popup menu; the window is
 // dragged by the ruler and snaps to full width or height past the desktop's top or left edge.
 // Sizes and places are of the outer window (with its frame, where it has one). What goes beyond
-// the ruler's own commands are objects of their own, wired here: the place on the monitors and the
-// length by keys, edge finding and the loupe, the frozen picture.
+// the ruler's own commands are objects of their own that follow one another: the place on the
+// monitors and the length by keys, the pointer read-out, edge finding and the loupe, the frozen
+// picture and the measuring set on it. The window holds them and keeps only its own rules.
 class TFormLineal : public QWidget
 {
     Q_OBJECT
@@ -81,11 +86,11 @@ public:
     using DesktopProvider = std::function<QRect()>;
     void setDesktopProvider(DesktopProvider provider) { m_desktop = std::move(provider); }
 
-    // The monitors' resolutions: tests hand in fixed monitors.
-    ResolutionSource &resolutionSource() { return m_resolution; }
-    CalibrationStore &calibrations() { return m_calibrations; }
-    // The ruler measures with the resolution of the monitor that holds the scale's origin.
-    void updateMeasuringResolution();
+    // The ruler measures with the resolution of the monitor that holds the scale's origin; tests
+    // hand in fixed monitors.
+    RulerResolution &rulerResolution() const { return *m_resolution; }
+    ResolutionSource &resolutionSource() const;
+    CalibrationStore &calibrations() const;
 
     // Outer geometry: the frame's corner and size.
     int formLeft() const { return m_outer.left(); }
@@ -115,13 +120,12 @@ public:
     void VordergrundClick();
     void ueberClick();
     void TransparenzClick();
-    void KalibrierenClick();
     void UpdateUnitChecks();
 
-    // Beyond the menu's commands: the pointer read-out, and moving and sizing by the keyboard.
+    // Beyond the spec's commands: the pointer read-out, and moving and sizing by the keyboard.
     void MesslinieClick();
     void MesswertKopierenClick();
-    TMesslinie *messlinie() const { return m_messlinie; }
+    PointerReadout *readout() const { return m_readout; }
     Placement &placement() const { return *m_placement; }
     // The menu at the ruler's top-left corner, as the keyboard opens it.
     void popupAtCorner();
@@ -131,15 +135,15 @@ public:
     bool finishSettings();
 
     // Edge finding and the loupe.
-    void KantenClick();
-    void LupeClick();
     PixelTools &pixelTools() const { return *m_pixelTools; }
+    EdgeFinder &edgeFinder() const { return *m_finder; }
+    // What the pixel tools read now, and the one tolerance by which they tell edges apart.
+    ScreenPixels &screenPixels() const { return *m_pixels; }
+    RangedValue &tolerance() const { return *m_tolerance; }
     // "Bildschirm einfrieren".
-    void EinfrierenClick();
     FreezeSession &freezeSession() const { return *m_freeze; }
     // The measuring set on the frozen picture, and "Messbild speichern...".
     MeasuringTool &measuringTool() const { return *m_measuring; }
-    void MessbildSpeichernClick();
     // Escape: clears the marker, or without one ends the frozen picture.
     void escapePressed();
 
@@ -149,9 +153,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildMouse();
     void wireFeatures();
-    void wireMeasuringSet();
+    void offerSave(bool offered);
     void setAccessibleTexts();
     // Reads the stored settings while the window is made; they are written when it closes.
     void restoreSettings(const QString &settingsFile);
@@ -179,14 +182,14 @@ private:
     AboutFactory m_aboutFactory;
     DesktopProvider m_desktop;
     std::unique_ptr<FormSettings> m_settings;
-    CalibrationStore m_calibrations;
-    ResolutionSource m_resolution;
-    TMesslinie *m_messlinie;
-    TLengthGrip *m_lengthGrip;
-    QPoint m_gripPress;
-    int m_gripLength = 0;
+    RulerResolution *m_resolution;
+    ScreenPixels *m_pixels;
+    RangedValue *m_tolerance;
     Placement *m_placement;
-    PixelTools *m_pixelTools;
+    TLengthGrip *m_lengthGrip;
     FreezeSession *m_freeze;
+    PointerReadout *m_readout;
+    EdgeFinder *m_finder;
+    PixelTools *m_pixelTools;
     MeasuringTool *m_measuring;
 };

@@ -2,14 +2,10 @@
 #include "app/linealsettings.h"
 
 #include "app/lineal.h"
-#include "app/pixeltools.h"
 #include "dialogs/colordialog.h"
-#include "measure/messlinie.h"
 #include "platform/actions.h"
-#include "settings/formsettings.h"
 
 using zvsettings::LinealValues;
-using zvsettings::MesslinieValues;
 
 namespace zvlineal {
 
@@ -62,34 +58,3 @@ void applyStoredValues(TFormLineal &form, const LinealValues &v, const LinealVal
 }
 
 } // namespace zvlineal
-
-void TFormLineal::restoreSettings(const QString &settingsFile)
-{
-    m_settings = std::make_unique<FormSettings>(
-        settingsFile, this, m_outer, m_pixelsPerInch,
-        PropertyState::Access{[this] { return zvlineal::storedValues(*this); },
-                              [this](const LinealValues &values, const LinealValues &was) {
-                                  zvlineal::applyStoredValues(*this, values, was);
-                              }});
-    m_settings->addSection({[this](IniFileStore &store) { m_calibrations.restore(store); },
-                            [this](IniFileStore &store) { m_calibrations.save(store); }});
-    m_settings->addSection(FormSettings::rowsSection<MesslinieValues>(
-        zvsettings::MesslinieSection, zvsettings::MesslinieRows,
-        [this] { return MesslinieValues{item(Command::Messlinie)->checked()}; },
-        [this](const MesslinieValues &values) {
-            if (values.active != item(Command::Messlinie)->checked())
-                MesslinieClick();
-        }));
-    m_pixelTools->addSettings(*m_settings);
-    m_settings->restore();
-    // The size rule for the restored orientation, before the window is shown: a resize
-    // made while the first resize event is delivered would not reach the ruler. The
-    // stored width and height of the ruler give way to the window's client area. They
-    // make the normal place, which a restored maximised state then covers.
-    const Qt::WindowStates restoredState = windowState();
-    setWindowState(Qt::WindowNoState);
-    FormResize();
-    keepUsableLength();
-    fitRuler();
-    setWindowState(restoredState);
-}

@@ -3,7 +3,7 @@
 
 #include "measure/measurement.h"
 #include "measure/measurementtext.h"
-#include "settings/settingsschema.h"
+#include "settings/ranges.h"
 
 #include <optional>
 #include <QImage>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "settings/inifilestore.h"
+#include "settings/ranges.h"
 #include "settings/valuecodec.h"
 
 #include <algorithm>
@@ -158,16 +159,6 @@ constexpr Row<detail::ClassOf<Member>> fieldOnceSet(const char *key)
             field<Codec, Member>(key).same,
             field<Codec, Member>(key).take};
 }
-
-// The whole numbers a ranged row takes, and the one it reads where the file has none it can read.
-struct Range
-{
-    qint32 min;
-    qint32 max;
-    qint32 fallback;
-
-    constexpr qint32 clamp(qint32 value) const { return std::clamp(value, min, max); }
-};
 
 namespace detail {
 template <auto Member, Range Limits>

@@ -207,10 +207,7 @@ inline constexpr Row<MesslinieValues> MesslinieRows[] = {
 //   [Lupe]
 //   Aktiv=False     the loupe on
 //   Faktor=8        2 to 16: how many times it magnifies
-// Differences up to the tolerance are the same colour. About 5 % by default: a white card on a
-// light grey ground (15 apart) still has an edge, a photograph's grain of a few levels has none.
-inline constexpr Range ToleranceRange{1, 128, 12};
-inline constexpr Range LoupeFactorRange{2, 16, 8};
+// Differences up to the tolerance are the same colour (ToleranceRange, LoupeFactorRange).
 
 struct KantenValues
 {

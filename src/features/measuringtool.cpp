@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/measuringtool.h"
+
+#include "capture/screenpixels.h"
+#include "features/edgefinder.h"
+#include "features/freezesession.h"
+#include "features/pointerreadout.h"
+#include "features/rangedvalue.h"
+#include "measure/measuringset.h"
+#include "overlay/frozenpicturewindow.h"
+#include "overlay/measuringsetview.h"
+#include "overlay/setpainter.h"
+#include "platform/errors.h"
+#include "platform/screen.h"
+#include "ruler/zvxyrul.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QShortcut>
+#include <QStandardPaths>
+
+using zvmeasure::MeasureKind;
+
+namespace {
+const PictureKeyRow PictureKeys[] = {
+    {Qt::Key_1, [](MeasuringTool &t) { t.setMode(MeasureKind::Abstaende); }},
+    {Qt::Key_2, [](MeasuringTool &t) { t.setMode(MeasureKind::Rahmen); }},
+    {Qt::Key_3, [](MeasuringTool &t) { t.setMode(MeasureKind::Strecke); }},
+    {Qt::Key_Delete, [](MeasuringTool &t) { t.removeLastPin(); }},
+    {Qt::Key_Backspace, [](MeasuringTool &t) { t.removeLastPin(); }},
+};
+
+// Labels stand this far from the pointer: clear of its cross.
+constexpr int LabelGap = 16;
+} // namespace
+
+std::span<const PictureKeyRow> pictureKeyTable()
+{
+    return PictureKeys;
+}
+
+MeasuringTool::MeasuringTool(FreezeSession &freeze, ScreenPixels &pixels, TzvXYRul &ruler,
+                             RangedValue &tolerance, PointerReadout *readout, EdgeFinder *finder,
+                             QObject *parent)
+    : QObject(parent), m_pixels(pixels), m_ruler(ruler), m_tolerance(tolerance),
+      m_readout(readout), m_finder(finder),
+      m_chooser([](QWidget *dialogParent, const QString &suggested) {
+          return QFileDialog::getSaveFileName(dialogParent, QStringLiteral("Messbild speichern"),
+                                              suggested, QStringLiteral("PNG-Bild (*.png)"));
+      })
+{
+    connect(&freeze, &FreezeSession::frozenChanged, this, [this, &freeze](bool frozen) {
+        if (frozen)
+            start(*freeze.picture());
+        else
+            stop();
+    });
+    connect(&m_ruler, &TzvXYRul::scaleChanged, this, &MeasuringTool::unitChanged);
+    connect(&m_tolerance, &RangedValue::changed, this, &MeasuringTool::toleranceChanged);
+}
+
+MeasuringTool::~MeasuringTool() = default;
+
+bool MeasuringTool::active() const
+{
+    return m_set && m_picture;
+}
+
+void MeasuringTool::start(FrozenPictureWindow &picture)
+{
+    stop();
+    m_picture = &picture;
+    m_set = std::make_unique<MeasuringSet>(m_pixels.picture());
+    m_set->setTolerance(m_tolerance.value());
+    unitChanged();
+    // Child of the picture's window: it goes with it, and so does every connection to it.
+    m_view = new MeasuringSetView(&picture);
+    connect(&picture, &FrozenPictureWindow::pointerMoved, this, &MeasuringTool::pointerMoved);
+    connect(&picture, &FrozenPictureWindow::pressed, this, &MeasuringTool::pressed);
+    connect(&picture, &FrozenPictureWindow::released, this, &MeasuringTool::released);
+    connect(&picture, &FrozenPictureWindow::pointerLeft, this, &MeasuringTool::pointerLeft);
+    m_plainDescription = picture.accessibleDescription();
+    for (const PictureKeyRow &row : pictureKeyTable()) {
+        auto *shortcut = new QShortcut(QKeySequence(row.key), m_view);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, run = row.run] { runReporting([this, run] { run(*this); }); });
+    }
+    refresh();
+}
+
+void MeasuringTool::stop()
+{
+    if (m_picture)
+        m_picture->setAccessibleDescription(m_plainDescription);
+    delete m_view;
+    m_set.reset();
+    m_picture = nullptr;
+    if (m_finder)
+        m_finder->setMeasuringReading(QString());
+}
+
+void MeasuringTool::unitChanged()
+{
+    if (!m_set)
+        return;
+    m_set->setUnit({m_ruler.units(), m_ruler.pixelsPerInch()});
+    refresh();
+}
+
+void MeasuringTool::toleranceChanged(int tolerance)
+{
+    if (!m_set)
+        return;
+    m_set->setTolerance(tolerance);
+    refresh();
+}
+
+MeasureKind MeasuringTool::mode() const
+{
+    return m_set ? m_set->mode() : MeasureKind::Abstaende;
+}
+
+void MeasuringTool::setMode(MeasureKind mode)
+{
+    if (!active())
+        return;
+    m_set->setMode(mode);
+    refresh();
+}
+
+void MeasuringTool::removeLastPin()
+{
+    if (active() && m_set->removeLastPin())
+        refresh();
+}
+
+void MeasuringTool::pointerMoved(QPoint global, Qt::KeyboardModifiers modifiers)
+{
+    if (!active())
+        return;
+    m_set->pointerMoved(global - m_pixels.origin(), modifiers);
+    refresh();
+}
+
+void MeasuringTool::pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global)
+{
+    if (!active() || button != Qt::LeftButton)
+        return;
+    // As on the ruler, Shift+click sets the read-out's marker; a box or a segment takes Shift
+    // at its release.
+    if (modifiers == Qt::ShiftModifier && m_set->mode() == MeasureKind::Abstaende) {
+        if (m_readout)
+            m_readout->toggleMarkerAt(global);
+        return;
+    }
+    m_set->pressed(global - m_pixels.origin(), modifiers);
+    refresh();
+}
+
+void MeasuringTool::released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                             QPoint global)
+{
+    if (!active() || button != Qt::LeftButton)
+        return;
+    m_set->released(global - m_pixels.origin(), modifiers);
+    refresh();
+}
+
+void MeasuringTool::pointerLeft()
+{
+    if (!active())
+        return;
+    m_set->pointerLeft();
+    refresh();
+}
+
+void MeasuringTool::refresh()
+{
+    if (!active() || !m_view)
+        return;
+    zvmeasure::DrawingInput in;
+    in.set = m_set.get();
+    in.area = m_view->rect();
+    const QFont &font = m_view->labelFont();
+    in.labelSize = [&font](const QString &text) { return zvmeasure::labelSize(font, text); };
+    in.gap = zvscreen::scaledLength(LabelGap, m_picture->logicalDpiY());
+    m_view->setDrawing(zvmeasure::layoutDrawing(in));
+    const QString text = m_set->accessibleText();
+    const QString description = m_plainDescription + QStringLiteral(". ") + text;
+    if (m_picture->accessibleDescription() != description)
+        m_picture->setAccessibleDescription(description);
+    if (m_finder)
+        m_finder->setMeasuringReading(liveText());
+    Q_EMIT changed();
+}
+
+bool MeasuringTool::hasPins() const
+{
+    return active() && !m_set->pins().empty();
+}
+
+void MeasuringTool::copyPins() const
+{
+    if (hasPins())
+        QGuiApplication::clipboard()->setText(m_set->pinTable());
+}
+
+QImage MeasuringTool::savedPicture() const
+{
+    if (!active() || !m_view)
+        return QImage();
+    return zvmeasure::pictureWithPins(*m_set, m_view->labelFont(),
+                                      zvscreen::scaledLength(LabelGap, m_picture->logicalDpiY()));
+}
+
+QString MeasuringTool::suggestedPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString name = QDateTime::currentDateTime().toString(
+        QStringLiteral("'Messbild 'yyyy-MM-dd HH-mm-ss'.png'"));
+    return QDir(folder).filePath(name);
+}
+
+bool MeasuringTool::savePicture(QWidget *dialogParent)
+{
+    if (!active())
+        return false;
+    // Taken before the dialog, which may lie over the picture for a while.
+    const QImage picture = savedPicture();
+    QString path = m_chooser ? m_chooser(dialogParent, suggestedPath()) : QString();
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        path += QStringLiteral(".png");
+    if (!picture.save(path, "PNG")) {
+        reportError(QStringLiteral("Das Messbild konnte nicht gespeichert werden: %1")
+                        .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return true;
+}
+
+QString MeasuringTool::liveText() const
+{
+    if (!active() || !m_set->current())
+        return QString();
+    return zvmeasure::labelText(*m_set->current(), m_set->unit());
+}

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "measure/measurementtext.h"
+#include "overlay/measuringsetview.h"
+
+#include <functional>
+#include <memory>
+#include <QKeyCombination>
+#include <QObject>
+#include <QPointer>
+#include <span>
+
+class EdgeFinder;
+class FreezeSession;
+class FrozenPictureWindow;
+class MeasuringSet;
+class PointerReadout;
+class QWidget;
+class RangedValue;
+class ScreenPixels;
+class TzvXYRul;
+
+// The measuring set on the frozen picture: it begins with a picture and goes with it, pins
+// included. It takes the pointer and the keys 1, 2, 3, Delete and Backspace on the picture,
+// draws on it, copies the pins as a table and saves the picture with them. It measures in the
+// ruler's unit at its measuring resolution (the picture's monitor holds the ruler's origin) and
+// finds edges with the one tolerance of edge finding.
+class MeasuringTool : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A Shift+click in Abstände sets the `readout`'s marker, as on the ruler; the `finder`'s
+    // loupe shows the live measurement.
+    MeasuringTool(FreezeSession &freeze, ScreenPixels &pixels, TzvXYRul &ruler,
+                  RangedValue &tolerance, PointerReadout *readout = nullptr,
+                  EdgeFinder *finder = nullptr, QObject *parent = nullptr);
+    ~MeasuringTool() override;
+
+    bool active() const;
+    // What it measures and holds; none while nothing is frozen.
+    const MeasuringSet *set() const { return m_set.get(); }
+    MeasuringSetView *view() const { return m_view; }
+
+    // Abstände while nothing is frozen.
+    zvmeasure::MeasureKind mode() const;
+    void setMode(zvmeasure::MeasureKind mode);
+    void removeLastPin();
+
+
+    bool hasPins() const;
+    // The pins' table on the clipboard.
+    void copyPins() const;
+    // The picture with its pins, as it is saved.
+    QImage savedPicture() const;
+    // Asks where, with a name of the date and time in the user's pictures folder, and saves
+    // there as PNG; false where nothing was saved.
+    bool savePicture(QWidget *dialogParent);
+    // Where to save: tests answer for the file dialog.
+    using FileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
+    void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+    static QString suggestedPath();
+
+    // The live measurement's label, as the loupe shows it; empty where there is none.
+    QString liveText() const;
+
+Q_SIGNALS:
+    // What is measured or pinned changed.
+    void changed();
+
+private:
+    // Measures on the picture the window shows, until it goes.
+    void start(FrozenPictureWindow &picture);
+    void stop();
+    void unitChanged();
+    void toleranceChanged(int tolerance);
+    // The pointer on the picture, at points of the desktop.
+    void pointerMoved(QPoint global, Qt::KeyboardModifiers modifiers);
+    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global);
+    void released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global);
+    void pointerLeft();
+    void refresh();
+
+    ScreenPixels &m_pixels;
+    TzvXYRul &m_ruler;
+    RangedValue &m_tolerance;
+    QPointer<PointerReadout> m_readout;
+    QPointer<EdgeFinder> m_finder;
+    std::unique_ptr<MeasuringSet> m_set;
+    QPointer<FrozenPictureWindow> m_picture;
+    QPointer<MeasuringSetView> m_view;
+    QString m_plainDescription;
+    FileChooser m_chooser;
+};
+
+// The keys that act on the frozen picture alone.
+struct PictureKeyRow
+{
+    QKeyCombination key;
+    void (*run)(MeasuringTool &tool);
+};
+std::span<const PictureKeyRow> pictureKeyTable();

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "measure/measurement.h"
+
+#include <functional>
+#include <QFont>
+#include <QLine>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class MeasuringSet;
+
+// What the measuring set draws on the picture, worked out before it is drawn: lines, outlines,
+// labels and the line that names the keys, in pixels of the picture.
+namespace zvmeasure {
+
+struct DrawnLabel
+{
+    QRect box;
+    QString text;
+
+    bool operator==(const DrawnLabel &) const = default;
+};
+
+struct SetDrawing
+{
+    std::vector<QLine> lines;  // one pixel wide, both ends included
+    std::vector<QRect> frames; // a box's outline, drawn on the pixels just outside it
+    std::vector<QRect> marks;  // the ends of beams and segments
+    std::vector<DrawnLabel> labels;
+    // The line that says the picture is frozen and names the keys: its parts, the one that
+    // names the way of measuring in use stands out.
+    QRect hintBox;
+    QStringList hintParts;
+    int hintCurrent = -1;
+
+    QString hintText() const;
+    bool operator==(const SetDrawing &) const = default;
+};
+
+struct DrawingInput
+{
+    const MeasuringSet *set = nullptr;
+    QRect area; // the picture's rectangle: everything drawn stays on it
+    // A label's box for its text: the text and its padding.
+    std::function<QSize(const QString &)> labelSize;
+    int gap = 16; // between the pointer and a label: clear of the pointer's cross
+    // The live measurement, its label and the hint line; off for the saved picture, which
+    // shows the pins alone.
+    bool live = true;
+};
+SetDrawing layoutDrawing(const DrawingInput &in);
+
+// A box of `size` beside `anchor`, `gap` away from it on both axes: below and right where it
+// fits wholly on `area`, else in the next corner that does, else pushed onto the area on the
+// side that keeps it clear of the anchor. Never over the square of `gap` around the anchor
+// where the area has room for it.
+QRect placeBeside(QPoint anchor, QSize size, const QRect &area, int gap);
+// The hint's box at the corner of `area` (`margin` inside) farthest from the pointer.
+QRect placeHint(QPoint pointer, QSize size, const QRect &area, int margin);
+
+// Padding inside a label's box, each side.
+constexpr int LabelInset = 3;
+QSize labelSize(const QFont &font, const QString &text);
+// Between the parts of the hint line.
+QString hintSeparator();
+
+
+} // namespace zvmeasure
