@@ -31,9 +31,27 @@
     }
 #endif
 
+// The same on the offscreen monitors that a file of tests/data lists (its name, such as
+// "twoscreens.json"): the platform is chosen before the application exists.
+#define ZV_TEST_MAIN_ON_SCREENS(TestClass, screensFile)                                            \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        zvtest::useScreens(screensFile);                                                           \
+        zvtest::prepareEnvironment();                                                              \
+        ZvApplication app(argc, argv);                                                             \
+        app.setTitle(QStringLiteral("Zelv Lineal"));                                               \
+        TestClass tc;                                                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
+
 namespace zvtest {
 // Geometry in device pixels and the offscreen platform unless the caller chose otherwise.
 void prepareEnvironment();
+// The offscreen platform with the monitors a file of tests/data lists.
+void useScreens(const char *screensFile);
+// A text file as UTF-8, its line ends as line feeds; empty where it cannot be read.
+QString readText(const QString &path);
 
 // Collects what the application would show in error message boxes.
 class ErrorRecorder

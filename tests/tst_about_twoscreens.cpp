@@ -36,17 +36,6 @@ void TestAboutTwoScreens::centredAcrossBothScreens()
     QVERIFY(box.frameGeometry().contains(QPoint(1920, 500)));
 }
 
-int main(int argc, char **argv)
-{
-    const QByteArray platform =
-        "offscreen:configfile=" + QByteArray(ZV_TEST_DATA_DIR) + "/twoscreens.json";
-    qputenv("QT_QPA_PLATFORM", platform);
-    zvtest::prepareEnvironment();
-    ZvApplication app(argc, argv);
-    app.setTitle(QStringLiteral("Zelv Lineal"));
-    TestAboutTwoScreens tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+ZV_TEST_MAIN_ON_SCREENS(TestAboutTwoScreens, "twoscreens.json")
 
 #include "tst_about_twoscreens.moc"

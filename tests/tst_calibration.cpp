@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
-#include "features/rulerresolution.h"
 #include "dialogs/about.h"
 #include "dialogs/calibrationdialog.h"
 #include "fasttempdir.h"
+#include "features/rulerresolution.h"
 #include "measure/calibration.h"
 #include "measure/calibrationstore.h"
 #include "measure/resolutionsource.h"
@@ -605,7 +605,7 @@ void TestCalibration::desktopMonitorsAreTheScreens()
 
 void TestCalibration::dialogKeyboard()
 {
-    TFormKalibrieren dialog(monitor("A", QRect(0, 0, 1920, 1080)), 96.0, std::nullopt);
+    CalibrationDialog dialog(monitor("A", QRect(0, 0, 1920, 1080)), 96.0, std::nullopt);
     auto *bar = dialog.findChild<CalibrationBar *>(QStringLiteral("Balken"));
     QVERIFY(bar);
     // The card at 96: 323.5 pixels, shown as 324.
@@ -639,7 +639,7 @@ void TestCalibration::dialogKeyboard()
 
 void TestCalibration::dialogMouseDragsTheEnd()
 {
-    TFormKalibrieren dialog(monitor("A", QRect(0, 0, 1920, 1080)), 96.0, 127.0);
+    CalibrationDialog dialog(monitor("A", QRect(0, 0, 1920, 1080)), 96.0, 127.0);
     auto *bar = dialog.findChild<CalibrationBar *>(QStringLiteral("Balken"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -673,7 +673,7 @@ void TestCalibration::dialogMouseDragsTheEnd()
 
 void TestCalibration::dialogReferences()
 {
-    TFormKalibrieren dialog(monitor("A", QRect(0, 0, 1920, 1080)), 96.0, 127.0);
+    CalibrationDialog dialog(monitor("A", QRect(0, 0, 1920, 1080)), 96.0, 127.0);
     auto *bar = dialog.findChild<CalibrationBar *>(QStringLiteral("Balken"));
     auto *vorlage = dialog.findChild<QComboBox *>(QStringLiteral("Vorlage"));
     auto *laenge = dialog.findChild<QSpinBox *>(QStringLiteral("Laenge"));
@@ -722,7 +722,7 @@ void TestCalibration::dialogTypedLengthStopsAtTheRange()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     // A monitor 1280 pixels wide at 120 ppi has room for less than the ruler's 30 cm and 12 in.
-    TFormKalibrieren dialog(monitor("A", QRect(0, 0, 1280, 1024)), 120.0, std::nullopt);
+    CalibrationDialog dialog(monitor("A", QRect(0, 0, 1280, 1024)), 120.0, std::nullopt);
     auto *vorlage = dialog.findChild<QComboBox *>(QStringLiteral("Vorlage"));
     auto *laenge = dialog.findChild<QSpinBox *>(QStringLiteral("Laenge"));
     auto *bar = dialog.findChild<CalibrationBar *>(QStringLiteral("Balken"));
@@ -791,7 +791,7 @@ void TestCalibration::dialogDiagonalAppliesOnOk()
     QFETCH(QString, shown);
     QFETCH(QString, result);
     QFETCH(double, ppi);
-    TFormKalibrieren dialog(monitor("A", QRect(0, 0, 1920, 1080)), 96.0, std::nullopt);
+    CalibrationDialog dialog(monitor("A", QRect(0, 0, 1920, 1080)), 96.0, std::nullopt);
     auto *bar = dialog.findChild<CalibrationBar *>(QStringLiteral("Balken"));
     auto *diagonal = dialog.findChild<QLineEdit *>(QStringLiteral("Diagonale"));
     QVERIFY(diagonal);
@@ -817,8 +817,8 @@ void TestCalibration::dialogDiagonalAppliesOnOk()
 
 void TestCalibration::dialogMonitorSizeAndReset()
 {
-    TFormKalibrieren reported(monitor("A", QRect(0, 0, 1920, 1080), QSizeF(254, 143)), 96.0,
-                              std::nullopt);
+    CalibrationDialog reported(monitor("A", QRect(0, 0, 1920, 1080), QSizeF(254, 143)), 96.0,
+                               std::nullopt);
     auto *diagonal = reported.findChild<QLineEdit *>(QStringLiteral("Diagonale"));
     auto *monitorSize = reported.findChild<QPushButton *>(QStringLiteral("MonitorGroesse"));
     auto *reset = reported.findChild<QPushButton *>(QStringLiteral("Zuruecksetzen"));
@@ -849,7 +849,7 @@ void TestCalibration::dialogMonitorSizeAndReset()
     QCOMPARE(result->text(), QStringLiteral("Auflösung: 96 Pixel pro Zoll (vom Desktop)"));
 
     // A monitor that reports 0 mm offers no size.
-    TFormKalibrieren silent(monitor("B", QRect(0, 0, 1920, 1080)), 120.0, 130.0);
+    CalibrationDialog silent(monitor("B", QRect(0, 0, 1920, 1080)), 120.0, 130.0);
     auto *none = silent.findChild<QPushButton *>(QStringLiteral("MonitorGroesse"));
     QVERIFY(!none->isEnabled());
     QCOMPARE(none->text(), QStringLiteral("Der Monitor meldet keine Grösse"));
@@ -890,13 +890,13 @@ void TestCalibration::dialogStaysOnItsMonitor()
         m.id.name = QString(10000, QLatin1Char('M'));
     std::optional<double> stored;
     if (kind.contains(QLatin1String("diagonal"))) {
-        TFormKalibrieren first(m, ppi, std::nullopt);
+        CalibrationDialog first(m, ppi, std::nullopt);
         first.findChild<QLineEdit *>(QStringLiteral("Diagonale"))->setText(QStringLiteral("1"));
         stored = first.calibration();
         QCOMPARE(stored, std::optional<double>(zvcalib::MaxPixelsPerInch));
     }
 
-    TFormKalibrieren dialog(m, ppi, stored);
+    CalibrationDialog dialog(m, ppi, stored);
     auto *bar = dialog.findChild<CalibrationBar *>(QStringLiteral("Balken"));
     auto *vorlage = dialog.findChild<QComboBox *>(QStringLiteral("Vorlage"));
     auto *laenge = dialog.findChild<QSpinBox *>(QStringLiteral("Laenge"));
@@ -1034,8 +1034,8 @@ void TestCalibration::ctrlKCalibratesTheRulersMonitor()
 
     QRect dialogPlace;
     QTimer::singleShot(0, this, [&dialogPlace] {
-        QTRY_VERIFY(qobject_cast<TFormKalibrieren *>(QApplication::activeModalWidget()));
-        auto *dialog = qobject_cast<TFormKalibrieren *>(QApplication::activeModalWidget());
+        QTRY_VERIFY(qobject_cast<CalibrationDialog *>(QApplication::activeModalWidget()));
+        auto *dialog = qobject_cast<CalibrationDialog *>(QApplication::activeModalWidget());
         dialogPlace = dialog->frameGeometry();
         auto *bar = dialog->findChild<CalibrationBar *>(QStringLiteral("Balken"));
         // The card from 324 to 428 pixels: 127 pixels per inch.
@@ -1128,17 +1128,6 @@ void TestCalibration::aboutBoxShowsMeasuringResolution()
     QTEST(box.findChild<QLabel *>(QStringLiteral("Label2"))->text(), "shown");
 }
 
-int main(int argc, char **argv)
-{
-    const QByteArray platform =
-        "offscreen:configfile=" + QByteArray(ZV_TEST_DATA_DIR) + "/twoscreens.json";
-    qputenv("QT_QPA_PLATFORM", platform);
-    zvtest::prepareEnvironment();
-    ZvApplication app(argc, argv);
-    app.setTitle(QStringLiteral("Zelv Lineal"));
-    TestCalibration tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+ZV_TEST_MAIN_ON_SCREENS(TestCalibration, "twoscreens.json")
 
 #include "tst_calibration.moc"

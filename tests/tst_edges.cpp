@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "capture/pixelsource.h"
 #include "measure/edges.h"
 #include "measure/loupe.h"
-#include "capture/pixelsource.h"
 #include "measure/scanline.h"
 #include "settings/settingsschema.h"
 #include "testsupport.h"

@@ -187,8 +187,10 @@ void TestFreezeSession::oneRequestAtATimeAndNoAnswerAfterTheEnd()
     });
     m_session->toggle();
     QTRY_COMPARE(m_asked.size(), 1);
+    // Asked again while the picture is being taken: nothing begins, so nothing can follow.
+    QSignalSpy taking(m_session, &FreezeSession::takingPicture);
     m_session->toggle();
-    QTest::qWait(300);
+    QCOMPARE(taking.size(), 0);
     QCOMPARE(m_asked.size(), 1);
     QVERIFY(!m_session->frozen());
     // The answer may come once its session is gone: nothing happens.

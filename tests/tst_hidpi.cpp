@@ -450,17 +450,6 @@ void TestHiDpi::aboutBox()
     QCOMPARE(box.frameGeometry().size(), box.size());
 }
 
-int main(int argc, char **argv)
-{
-    const QByteArray platform =
-        "offscreen:configfile=" + QByteArray(ZV_TEST_DATA_DIR) + "/fourscreens.json";
-    qputenv("QT_QPA_PLATFORM", platform);
-    zvtest::prepareEnvironment();
-    ZvApplication app(argc, argv);
-    app.setTitle(QStringLiteral("Zelv Lineal"));
-    TestHiDpi tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+ZV_TEST_MAIN_ON_SCREENS(TestHiDpi, "fourscreens.json")
 
 #include "tst_hidpi.moc"

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
-#include "features/pixeltools.h"
 #include "dialogs/calibrationdialog.h"
 #include "fasttempdir.h"
-#include "formlookup.h"
 #include "features/edgefinder.h"
+#include "features/pixeltools.h"
+#include "features/pointerreadout.h"
 #include "features/rangedvalue.h"
+#include "formlookup.h"
 #include "measure/loupe.h"
 #include "overlay/loupewindow.h"
-#include "features/pointerreadout.h"
 #include "platform/actions.h"
 #include "settings/settingsschema.h"
 #include "testsupport.h"
@@ -349,7 +349,7 @@ void TestKanten::theLoupeKeepsOffTheProgramsDialogs()
     showAt(QPoint(100, 100));
     Monitor monitor;
     monitor.geometry = QRect(0, 0, 800, 800);
-    TFormKalibrieren dialog(monitor, 96, std::nullopt, m_form);
+    CalibrationDialog dialog(monitor, 96, std::nullopt, m_form);
     dialog.setModal(true);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -416,8 +416,7 @@ void TestKanten::wheelSetsTolerance()
     QCOMPARE(m_form->edgeFinder().loupeFactor(), zvsettings::LoupeFactorRange.fallback);
     m_form->pixelTools().toggleLoupe();
     wheel(120, Qt::ControlModifier);
-    QCOMPARE(m_form->edgeFinder().loupeFactor(),
-             zvsettings::LoupeFactorRange.fallback + 1);
+    QCOMPARE(m_form->edgeFinder().loupeFactor(), zvsettings::LoupeFactorRange.fallback + 1);
     QCOMPARE(m_form->tolerance().value(), zvsettings::ToleranceRange.min);
 }
 
@@ -475,11 +474,7 @@ void TestKanten::settingsInSectionsOfTheirOwn()
 {
     const auto dir = zvtest::fastTemporaryDir();
     const QString path = dir->filePath("zvruler.ini");
-    auto read = [&path] {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).remove(u'\r')
-                                           : QString();
-    };
+    auto read = [&path] { return zvtest::readText(path); };
     auto section = [](const QString &text, const QString &name) {
         const int from = text.indexOf(u'[' + name + u']');
         const int to = text.indexOf(u'[', from + 1);

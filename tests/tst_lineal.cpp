@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
-#include "features/measuringtool.h"
 #include "dialogs/colordialog.h"
+#include "features/measuringtool.h"
 #include "formlookup.h"
 #include "platform/actions.h"
 #include "platform/requestedgeometry.h"

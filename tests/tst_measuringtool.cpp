@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/freezesession.h"
 #include "app/lineal.h"
+#include "fasttempdir.h"
+#include "features/edgefinder.h"
+#include "features/freezesession.h"
 #include "features/measuringtool.h"
 #include "features/pixeltools.h"
-#include "fasttempdir.h"
+#include "features/pointerreadout.h"
+#include "features/rangedvalue.h"
 #include "formlookup.h"
-#include "features/edgefinder.h"
-#include "overlay/loupewindow.h"
 #include "measure/measuringset.h"
 #include "measure/setdrawing.h"
-#include "overlay/measuringsetview.h"
-#include "features/pointerreadout.h"
 #include "overlay/frozenpicturewindow.h"
+#include "overlay/loupewindow.h"
+#include "overlay/measuringsetview.h"
 #include "platform/actions.h"
 #include "testsupport.h"
 
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPainter>
+#include <QWheelEvent>
 
 using zvmeasure::MeasureKind;
 
@@ -41,6 +43,8 @@ private Q_SLOTS:
     void saveIsOfferedOnlyWhileFrozen();
     void pinsGoWithThePicture();
     void loupeShowsTheLiveValue();
+    void oneToleranceTurnedOverRulerOrPicture_data();
+    void oneToleranceTurnedOverRulerOrPicture();
 
 private:
     void freeze();
@@ -57,12 +61,17 @@ namespace {
 const QRgb Background = qRgb(240, 240, 240);
 const QRect Shape(437, 300, 137, 60);
 const QRgb ShapeColour = qRgb(48, 96, 192);
+// 14 from the background: an edge at the default tolerance of 12, none at 14.
+const QRect Faint(100, 600, 200, 100);
+const QRgb FaintColour = qRgb(226, 226, 226);
 
 QImage scene()
 {
     QImage image(800, 800, QImage::Format_ARGB32);
     image.fill(Background);
-    QPainter(&image).fillRect(Shape, QColor(ShapeColour));
+    QPainter painter(&image);
+    painter.fillRect(Shape, QColor(ShapeColour));
+    painter.fillRect(Faint, QColor(FaintColour));
     return image;
 }
 
@@ -287,6 +296,52 @@ void TestMeasuringTool::loupeShowsTheLiveValue()
     // Nothing measured: the read-out's reading.
     QTRY_COMPARE(loupe->reading(), m_form->readout()->overlay()->picture().text);
     QCOMPARE(loupe->reading(), QStringLiteral("359 pix"));
+}
+
+void TestMeasuringTool::oneToleranceTurnedOverRulerOrPicture_data()
+{
+    QTest::addColumn<bool>("overRuler");
+    QTest::addColumn<bool>("edgesOn");
+    QTest::newRow("over the ruler, Kanten finden on") << true << true;
+    QTest::newRow("over the ruler, Kanten finden off") << true << false;
+    QTest::newRow("over the picture, Kanten finden on") << false << true;
+    QTest::newRow("over the picture, Kanten finden off") << false << false;
+}
+
+void TestMeasuringTool::oneToleranceTurnedOverRulerOrPicture()
+{
+    QFETCH(bool, overRuler);
+    QFETCH(bool, edgesOn);
+    freeze();
+    if (edgesOn)
+        QTest::keyClick(m_form, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(m_form->edgeFinder().edgesOn(), edgesOn);
+    const QPoint inFaint(200, 650);
+    // Qt Test sends no move to where the pointer already is: from elsewhere.
+    QTest::mouseMove(picture(), inFaint - QPoint(1, 0));
+    QTest::mouseMove(picture(), inFaint);
+    QVERIFY(set().current());
+    QCOMPARE(set().current()->box, Faint);
+    // One notch up: 14 apart is one colour now, for the beams, their label and the pins alike.
+    QWidget *under = overRuler ? static_cast<QWidget *>(m_form->ruler()) : picture();
+    const QPoint at = overRuler ? QPoint(50, 10) : inFaint;
+    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(under, &wheel);
+    QCOMPARE(m_form->tolerance().value(), zvsettings::ToleranceRange.fallback + 2);
+    QTest::mouseMove(picture(), inFaint + QPoint(1, 0));
+    QVERIFY(set().current());
+    QCOMPARE(set().current()->box, QRect(0, 0, 800, 800));
+    click(inFaint);
+    QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             Header + QStringLiteral("1\tAbstände\t800\t800\t\t\tpix\n"));
+    // Edge finding reads the same: no edge at the faint shape's side.
+    if (edgesOn) {
+        m_form->readout()->setPointerSource([] { return QPoint(110, 650); });
+        m_form->readout()->update();
+        QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("800 pix"));
+    }
 }
 
 ZV_TEST_MAIN(TestMeasuringTool)

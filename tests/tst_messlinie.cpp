@@ -4,8 +4,8 @@
 #include "dialogs/about.h"
 #include "dialogs/offset.h"
 #include "fasttempdir.h"
-#include "formlookup.h"
 #include "features/pointerreadout.h"
+#include "formlookup.h"
 #include "platform/actions.h"
 #include "ruler/scale.h"
 #include "testsupport.h"
@@ -537,11 +537,7 @@ void TestMesslinie::settingStoredInItsOwnSection()
 {
     const auto dir = zvtest::fastTemporaryDir();
     const QString path = dir->filePath("zvruler.ini");
-    auto read = [&path] {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).remove(u'\r')
-                                           : QString();
-    };
+    auto read = [&path] { return zvtest::readText(path); };
     // Never switched on: off, and the file gets no section for it.
     {
         TFormLineal form(96, nullptr, path);

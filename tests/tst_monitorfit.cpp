@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
-#include "features/rulerresolution.h"
 #include "app/monitorfit.h"
 #include "app/placement.h"
+#include "features/rulerresolution.h"
 #include "testsupport.h"
 
 using Monitors = QList<QRect>;

@@ -97,9 +97,10 @@ void TestPixelTools::makeTools(ScreenPixels::LiveSource live)
     m_pixels = new ScreenPixels(std::move(live), NoLiveScreen, m_window.get());
     m_tolerance = new RangedValue(zvsettings::ToleranceRange, m_window.get());
     m_finder = new EdgeFinder(m_ruler, m_readout, *m_pixels, *m_tolerance, m_ruler);
-    m_tools = new PixelTools(m_ruler, *m_finder, *m_pixels, *m_tolerance,
-                             {{m_edges, QStringLiteral("Kanten")}, {m_loupe, QStringLiteral("Lupe")}},
-                             nullptr, m_window.get());
+    m_tools =
+        new PixelTools(m_ruler, *m_finder, *m_pixels, *m_tolerance,
+                       {{m_edges, QStringLiteral("Kanten")}, {m_loupe, QStringLiteral("Lupe")}},
+                       nullptr, m_window.get());
     // The read-out the tools ask for: the form switches it on.
     connect(m_tools, &PixelTools::readoutNeeded, m_readout, [this] { m_readout->setActive(true); });
 }

@@ -72,6 +72,20 @@ PortalScreenshot::Timing quick(int giveUpMs, int askingAfterMs = 1000, int linge
     return t;
 }
 
+// Whatever the portal sent so far has reached the client once this returns: the bus keeps each
+// sender's messages in order, and the portal's answer to a ping comes after them. With no request
+// left waiting, nothing more can come.
+bool handleWhatThePortalSent(QDBusConnection &bus)
+{
+    const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"),
+        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
 QStringList strings(std::initializer_list<const char *> list)
 {
     QStringList l;
@@ -257,7 +271,8 @@ void TestPortal::answers()
     screenshot.take(desktop, monitor);
     QTRY_VERIFY_WITH_TIMEOUT(taken.size() + failed.size() > 0, 20000);
     // One answer, and no second one later.
-    QTest::qWait(100);
+    QVERIFY(!screenshot.waitingForAnswer());
+    handleWhatThePortalSent(bus);
     QCOMPARE(taken.size() + failed.size(), 1);
     // Whatever became of the picture, the portal's file for it is not left behind.
     QCOMPARE(leftInPictures(), QStringList());
@@ -325,9 +340,9 @@ void TestPortal::reportsWaitingWhileTheDesktopMayAsk()
     });
     screenshot.take(Desktop, Desktop);
     QTRY_COMPARE_WITH_TIMEOUT(got.size(), events.size(), 10000);
-    QTest::qWait(400);
-    QCOMPARE(got, events);
     QVERIFY(!screenshot.waitingForAnswer());
+    QVERIFY(handleWhatThePortalSent(bus));
+    QCOMPARE(got, events);
     QCOMPARE(leftInPictures(), QStringList());
 }
 
@@ -374,7 +389,7 @@ void TestPortal::lateAnswersLeaveNoFile()
     // Each answer named a file of its own, made before the answer went out.
     for (const QString &file : answered())
         QTRY_VERIFY2(!QFileInfo::exists(file), qPrintable(file));
-    QTest::qWait(200);
+    QVERIFY(handleWhatThePortalSent(bus));
     QCOMPARE(got, events);
     QCOMPARE(leftInPictures(), QStringList());
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
-#include "features/rulerresolution.h"
 #include "app/linealsettings.h"
 #include "fasttempdir.h"
 #include "features/pointerreadout.h"
+#include "features/rulerresolution.h"
 #include "platform/actions.h"
 #include "settings/inifilestore.h"
 #include "settings/settingsschema.h"

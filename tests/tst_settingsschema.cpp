@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lineal.h"
-#include "features/rulerresolution.h"
 #include "app/linealsettings.h"
 #include "dialogs/colordialog.h"
 #include "fasttempdir.h"
+#include "features/rulerresolution.h"
 #include "settings/inifilestore.h"
 #include "settings/propertystate.h"
 #include "settings/settingsschema.h"

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/freezesession.h"
 #include "app/lineal.h"
-#include "features/pixeltools.h"
-#include "fasttempdir.h"
-#include "formlookup.h"
-#include "features/edgefinder.h"
 #include "capture/freezepicture.h"
-#include "overlay/loupewindow.h"
+#include "capture/portalscreenshot.h"
+#include "fasttempdir.h"
+#include "features/edgefinder.h"
+#include "features/freezesession.h"
+#include "features/pixeltools.h"
 #include "features/pointerreadout.h"
 #include "features/rangedvalue.h"
-#include "capture/portalscreenshot.h"
+#include "formlookup.h"
 #include "overlay/frozenpicturewindow.h"
+#include "overlay/loupewindow.h"
 #include "platform/actions.h"
 #include "platform/session.h"
 #include "testsupport.h"
@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QtTest/qtestkeyboard.h>
 #include <QWheelEvent>
 
@@ -247,8 +248,7 @@ void TestStandbild::readsAndFindsEdgesOnThePicture()
     // The loupe shows the picture's pixels.
     QTest::keyClick(m_form, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(zvtest::item(*m_form, "Lupe")->checked());
-    QTRY_VERIFY(m_form->edgeFinder().loupe() &&
-                m_form->edgeFinder().loupe()->isVisible());
+    QTRY_VERIFY(m_form->edgeFinder().loupe() && m_form->edgeFinder().loupe()->isVisible());
 }
 
 void TestStandbild::markerMenuAndWheelOnThePicture()
@@ -313,9 +313,10 @@ void TestStandbild::failureIsReportedOnceAndFreezesNothing()
     QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
     QTRY_COMPARE(m_asked.size(), 1);
     QVERIFY(!m_form->isVisible());
-    // Asked again while the picture is being taken: still one request.
+    // Asked again while the picture is being taken: nothing begins, still one request.
+    QSignalSpy taking(&m_form->freezeSession(), &FreezeSession::takingPicture);
     m_form->freezeSession().toggle();
-    QTest::qWait(300);
+    QCOMPARE(taking.size(), 0);
     QCOMPARE(m_asked.size(), 1);
     const QString message = PortalScreenshot::message(PortalScreenshot::Failure::Refused);
     pending(QImage(), message);

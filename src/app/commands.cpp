@@ -6,6 +6,7 @@
 #include "features/freezesession.h"
 #include "features/measuringtool.h"
 #include "features/pixeltools.h"
+#include "features/pointerreadout.h"
 #include "features/rulerresolution.h"
 #include "platform/actions.h"
 #include "platform/errors.h"
@@ -27,19 +28,21 @@ constexpr CommandRow Commands[] = {
      [](F &f) { f.ZentimeterClick(); }, "Maßstab in Zentimetern", true},
     {Command::Inches, nullptr, "Inches", "Inches", "ActionInch", Qt::CTRL | Qt::Key_I,
      [](F &f) { f.InchesClick(); }, "Maßstab in Zoll", true},
-    {Command::Pixel, nullptr, "Pixel", "Pixel", "ActionPixel", Qt::CTRL | Qt::Key_X, [](F &f) { f.PixelClick(); },
-     "Maßstab in Bildpunkten", true},
-    {Command::Picas, nullptr, "Picas", "Picas", "ActionPica", Qt::CTRL | Qt::Key_C, [](F &f) { f.PicasClick(); },
-     "Maßstab in Pica-Punkten", true},
+    {Command::Pixel, nullptr, "Pixel", "Pixel", "ActionPixel", Qt::CTRL | Qt::Key_X,
+     [](F &f) { f.PixelClick(); }, "Maßstab in Bildpunkten", true},
+    {Command::Picas, nullptr, "Picas", "Picas", "ActionPica", Qt::CTRL | Qt::Key_C,
+     [](F &f) { f.PicasClick(); }, "Maßstab in Pica-Punkten", true},
     {Command::Offset, "N1", "Offset", "Offset", "ActionOffset", Qt::CTRL | Qt::Key_O,
-     [](F &f) { f.OffsetClick(); }, "Öffnet den Dialog, der den Nullpunkt des Maßstabs verschiebt", true},
-    {Command::Vertikal, nullptr, "Vertikal", "Vertikal", "ActionVertikal", Qt::CTRL | Qt::Key_A,
-     [](F &f) { f.VertikalClick(); }, "Schaltet zwischen senkrechtem und waagrechtem Lineal um", true},
-    {Command::Vordergrund, nullptr, "Vordergrund", "Vordergrund", "ActionVordergrund",
-     Qt::CTRL | Qt::Key_V, [](F &f) { f.VordergrundClick(); }, "Hält das Lineal über allen anderen Fenstern",
+     [](F &f) { f.OffsetClick(); }, "Öffnet den Dialog, der den Nullpunkt des Maßstabs verschiebt",
      true},
-    {Command::Farbe, "N2", "Farbe", "Farbe", "ActionFarbe", Qt::CTRL | Qt::Key_F, [](F &f) { f.FarbeClick(); },
-     "Wählt die Hintergrundfarbe des Lineals", true},
+    {Command::Vertikal, nullptr, "Vertikal", "Vertikal", "ActionVertikal", Qt::CTRL | Qt::Key_A,
+     [](F &f) { f.VertikalClick(); }, "Schaltet zwischen senkrechtem und waagrechtem Lineal um",
+     true},
+    {Command::Vordergrund, nullptr, "Vordergrund", "Vordergrund", "ActionVordergrund",
+     Qt::CTRL | Qt::Key_V, [](F &f) { f.VordergrundClick(); },
+     "Hält das Lineal über allen anderen Fenstern", true},
+    {Command::Farbe, "N2", "Farbe", "Farbe", "ActionFarbe", Qt::CTRL | Qt::Key_F,
+     [](F &f) { f.FarbeClick(); }, "Wählt die Hintergrundfarbe des Lineals", true},
     {Command::Schrift, nullptr, "Schrift", "Schrift", "ActionSchrift", Qt::CTRL | Qt::Key_S,
      [](F &f) { f.SchriftClick(); }, "Wählt die Schrift der Zahlen", true},
     {Command::Titel, nullptr, "Titel", "Grösse", "ActionGroesse", Qt::CTRL | Qt::Key_G,
@@ -56,7 +59,8 @@ constexpr CommandRow Commands[] = {
      [](F &f) { f.pixelTools().toggleEdges(); },
      "Findet die nächste Kante auf beiden Seiten des Mauszeigers und misst den Abstand dazwischen",
      true, false},
-    {Command::Lupe, nullptr, "Lupe", "Lupe", "ActionLupe", Qt::CTRL | Qt::Key_L, [](F &f) { f.pixelTools().toggleLoupe(); },
+    {Command::Lupe, nullptr, "Lupe", "Lupe", "ActionLupe", Qt::CTRL | Qt::Key_L,
+     [](F &f) { f.pixelTools().toggleLoupe(); },
      "Zeigt die Bildpunkte um den Mauszeiger vergrößert", true, false},
     {Command::Einfrieren, nullptr, "Einfrieren", "Bildschirm einfrieren", "ActionEinfrieren",
      Qt::CTRL | Qt::Key_B, [](F &f) { f.freezeSession().toggle(); },
@@ -64,19 +68,21 @@ constexpr CommandRow Commands[] = {
      "Lupe über allen Programmen messen; Strg+B oder Escape beendet es",
      true, false},
     {Command::MesswertKopieren, nullptr, "MesswertKopieren", "Messwert kopieren",
-     "ActionMesswertKopieren", Qt::CTRL | Qt::SHIFT | Qt::Key_C, [](F &f) { f.MesswertKopierenClick(); },
+     "ActionMesswertKopieren", Qt::CTRL | Qt::SHIFT | Qt::Key_C,
+     [](F &f) { f.measuringTool().copy(); },
      "Kopiert den Messwert der Messlinie, z. B. \"3,47 cm\", oder den Abstand der Kanten; auf "
      "dem eingefrorenen Bildschirm mit gemerkten Messungen diese als Tabelle",
      true},
     // Offered while the screen is frozen.
     {Command::MessbildSpeichern, nullptr, "MessbildSpeichern", "Messbild speichern...",
-     "ActionMessbildSpeichern", Qt::CTRL | Qt::SHIFT | Qt::Key_S, [](F &f) { f.measuringTool().savePicture(&f); },
+     "ActionMessbildSpeichern", Qt::CTRL | Qt::SHIFT | Qt::Key_S,
+     [](F &f) { f.measuringTool().savePicture(&f); },
      "Speichert das eingefrorene Bild mit den gemerkten Messungen als PNG-Datei", true},
     {Command::Kalibrieren, nullptr, "Kalibrieren", "Kalibrieren...", "ActionKalibrieren",
      Qt::CTRL | Qt::Key_K, [](F &f) { f.rulerResolution().calibrate(&f); },
      "Passt den Maßstab an die wirkliche Größe auf diesem Bildschirm an", true},
-    {Command::Ueber, "N3", "ueber", "ueber...", "ActionUeber", Qt::CTRL | Qt::Key_U, [](F &f) { f.ueberClick(); },
-     "Zeigt Version und Bildschirmauflösung", true},
+    {Command::Ueber, "N3", "ueber", "ueber...", "ActionUeber", Qt::CTRL | Qt::Key_U,
+     [](F &f) { f.ueberClick(); }, "Zeigt Version und Bildschirmauflösung", true},
     // The menu does not dispatch its key: the window closes on it.
     {Command::Beenden, nullptr, "Beenden", "Beenden", nullptr, Qt::ALT | Qt::Key_F4,
      [](F &f) { f.FormCloseClick(); }, "Beendet das Programm", true},
@@ -123,9 +129,18 @@ const KeyRow Keys[] = {
      [](F &f) { f.placement().changeLength(Qt::Vertical, -10); }},
     {Qt::CTRL | Qt::SHIFT | Qt::Key_Down,
      [](F &f) { f.placement().changeLength(Qt::Vertical, 10); }},
-    {Qt::SHIFT | Qt::Key_F10, [](F &f) { f.popupAtCorner(); }},
-    {Qt::Key_Menu, [](F &f) { f.popupAtCorner(); }},
-    {Qt::Key_Escape, [](F &f) { f.escapePressed(); }},
+    // The menu at the ruler's top-left corner.
+    {Qt::SHIFT | Qt::Key_F10,
+     [](F &f) { f.popupMenu()->popup(f.ruler()->mapToGlobal(QPoint(0, 0))); }},
+    {Qt::Key_Menu, [](F &f) { f.popupMenu()->popup(f.ruler()->mapToGlobal(QPoint(0, 0))); }},
+    // Clears the read-out's marker, or without one ends the frozen picture.
+    {Qt::Key_Escape,
+     [](F &f) {
+         if (f.readout()->marker())
+             f.readout()->clearMarker();
+         else
+             f.freezeSession().escape();
+     }},
 };
 // Gives each modal dialog, as it is first shown, shortcuts of its own for a few commands.
 class DialogKeys : public QObject
@@ -165,6 +180,11 @@ private:
 std::span<const CommandRow> commandTable()
 {
     return Commands;
+}
+
+QString commandDescription(Command id)
+{
+    return QString::fromUtf8(commandRow(id).description);
 }
 
 std::span<const KeyRow> keyTable()
@@ -229,7 +249,7 @@ void addDialogKeys(TFormLineal &form, std::initializer_list<Command> commands)
 void describeCommands(const CommandObjects &commands, bool pointerOnlyOnPicture)
 {
     for (const CommandRow &row : commandTable()) {
-        QString text = QString::fromUtf8(row.description);
+        QString text = commandDescription(row.id);
         // Over windows of other programs X does not see the pointer on a Wayland desktop.
         if (row.id == Command::Messlinie && pointerOnlyOnPicture)
             text += QStringLiteral(". Unter Wayland folgt sie dem Mauszeiger über anderen "

@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 #include <QKeyCombination>
+#include <QString>
 #include <QtGlobal>
 #include <span>
 
@@ -65,6 +66,7 @@ inline const CommandRow &commandRow(Command id)
 {
     return commandTable()[std::size_t(id)];
 }
+QString commandDescription(Command id);
 
 // Keys that act only while the ruler window is active and have no menu entry.
 struct KeyRow

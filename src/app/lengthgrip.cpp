@@ -7,7 +7,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 
-TLengthGrip::TLengthGrip(TzvXYRul *ruler, Placement &placement, int thickness)
+LengthGrip::LengthGrip(TzvXYRul *ruler, Placement &placement, int thickness)
     : QWidget(ruler), m_ruler(ruler), m_placement(placement), m_thickness(thickness)
 {
     setObjectName(QStringLiteral("LengthGrip"));
@@ -18,7 +18,7 @@ TLengthGrip::TLengthGrip(TzvXYRul *ruler, Placement &placement, int thickness)
     place();
 }
 
-void TLengthGrip::place()
+void LengthGrip::place()
 {
     const QSize s = m_ruler->size();
     const bool horizontal = m_ruler->hRuler();
@@ -28,14 +28,14 @@ void TLengthGrip::place()
     raise();
 }
 
-bool TLengthGrip::eventFilter(QObject *watched, QEvent *event)
+bool LengthGrip::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ruler && event->type() == QEvent::Resize)
         place();
     return QWidget::eventFilter(watched, event);
 }
 
-void TLengthGrip::mousePressEvent(QMouseEvent *event)
+void LengthGrip::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
@@ -46,7 +46,7 @@ void TLengthGrip::mousePressEvent(QMouseEvent *event)
     m_pressedLength = m_placement.length();
 }
 
-void TLengthGrip::mouseMoveEvent(QMouseEvent *event)
+void LengthGrip::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_dragging || !event->buttons().testFlag(Qt::LeftButton)) {
         event->ignore();
@@ -56,14 +56,14 @@ void TLengthGrip::mouseMoveEvent(QMouseEvent *event)
     m_placement.setLength(m_pressedLength + (m_ruler->hRuler() ? moved.x() : moved.y()));
 }
 
-void TLengthGrip::mouseReleaseEvent(QMouseEvent *event)
+void LengthGrip::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         m_dragging = false;
     event->ignore();
 }
 
-void TLengthGrip::mouseDoubleClickEvent(QMouseEvent *event)
+void LengthGrip::mouseDoubleClickEvent(QMouseEvent *event)
 {
     m_dragging = false;
     event->ignore();

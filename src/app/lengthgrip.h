@@ -9,12 +9,12 @@ class TzvXYRul;
 // The last few pixels at the ruler's far end: they show the resize cursor, and a left drag
 // that starts there changes the ruler's length by as much as the pointer moved along it. Every
 // other button and the double click go through to the ruler.
-class TLengthGrip : public QWidget
+class LengthGrip : public QWidget
 {
     Q_OBJECT
 
 public:
-    TLengthGrip(TzvXYRul *ruler, Placement &placement, int thickness);
+    LengthGrip(TzvXYRul *ruler, Placement &placement, int thickness);
 
     // Follows the ruler's size and orientation.
     void place();

@@ -23,9 +23,6 @@
 #include <QCoreApplication>
 #include <QMenu>
 
-using zvsettings::LinealValues;
-using zvsettings::MesslinieValues;
-
 namespace {
 // Lengths in pixels at 96 pixels per inch; they grow with the desktop's resolution.
 // The ruler's thickness across the scale.
@@ -79,9 +76,9 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     addDialogKeys(*this, {Command::Kanten, Command::Lupe});
     m_resolution = new RulerResolution(*zvXYRul1, pixelsPerInch, this);
     m_placement = new Placement(
-        m_outer, *zvXYRul1, m_resolution->source(), [this] { return m_desktop(); }, scaled(MinimumLength),
-        this);
-    m_lengthGrip = new TLengthGrip(zvXYRul1, *m_placement, scaled(GripThickness));
+        m_outer, *zvXYRul1, m_resolution->source(), [this] { return m_desktop(); },
+        scaled(MinimumLength), this);
+    m_lengthGrip = new LengthGrip(zvXYRul1, *m_placement, scaled(GripThickness));
     m_pixels = new ScreenPixels(screen.livePixels, screen.livePixelsUnreadable, this);
     m_tolerance = new RangedValue(zvsettings::ToleranceRange, this);
     m_freeze = new FreezeSession(
@@ -91,16 +88,14 @@ TFormLineal::TFormLineal(int pixelsPerInch, QWidget *parent, const QString &sett
     // Both go with the ruler they watch and draw on, so no event can reach them after it is gone.
     m_readout = new PointerReadout(zvXYRul1, *m_freeze, zvXYRul1);
     m_finder = new EdgeFinder(zvXYRul1, m_readout, *m_pixels, *m_tolerance, zvXYRul1);
-    const auto entry = [this](Command command) {
-        return PixelTools::Entry{item(command),
-                                 QString::fromUtf8(commandRow(command).description)};
-    };
     m_pixelTools = new PixelTools(zvXYRul1, *m_finder, *m_pixels, *m_tolerance,
-                                  {entry(Command::Kanten), entry(Command::Lupe)}, m_freeze, this);
-    m_measuring = new MeasuringTool(*m_freeze, *m_pixels, *zvXYRul1, *m_tolerance, m_readout,
-                                    m_finder, this);
+                                  {{item(Command::Kanten), commandDescription(Command::Kanten)},
+                                   {item(Command::Lupe), commandDescription(Command::Lupe)}},
+                                  m_freeze, this);
+    m_measuring =
+        new MeasuringTool(*m_freeze, *m_pixels, *zvXYRul1, *m_tolerance, m_readout, m_finder, this);
     setAccessibleTexts();
-    wireFeatures();
+    wireRules();
 
     FormCreate();
     if (!settingsFile.isEmpty())
@@ -127,21 +122,7 @@ bool TFormLineal::finishSettings()
 
 void TFormLineal::restoreSettings(const QString &settingsFile)
 {
-    m_settings = std::make_unique<FormSettings>(
-        settingsFile, this, m_outer, m_pixelsPerInch,
-        PropertyState::Access{[this] { return zvlineal::storedValues(*this); },
-                              [this](const LinealValues &values, const LinealValues &was) {
-                                  zvlineal::applyStoredValues(*this, values, was);
-                              }});
-    m_resolution->addSettings(*m_settings);
-    m_settings->addSection(FormSettings::rowsSection<MesslinieValues>(
-        zvsettings::MesslinieSection, zvsettings::MesslinieRows,
-        [this] { return MesslinieValues{item(Command::Messlinie)->checked()}; },
-        [this](const MesslinieValues &values) {
-            if (values.active != item(Command::Messlinie)->checked())
-                MesslinieClick();
-        }));
-    m_pixelTools->addSettings(*m_settings);
+    m_settings = zvlineal::bindSettings(*this, m_outer, settingsFile);
     m_settings->restore();
     // The size rule for the restored orientation, before the window is shown: a resize
     // made while the first resize event is delivered would not reach the ruler. The
@@ -155,7 +136,13 @@ void TFormLineal::restoreSettings(const QString &settingsFile)
     setWindowState(restoredState);
 }
 
-void TFormLineal::wireFeatures()
+void TFormLineal::keepUsableLength()
+{
+    // Turning a square ruler keeps it square.
+    m_placement->keepUsableLength(vertical() ? Qt::Vertical : Qt::Horizontal, scaled(DesignWidth));
+}
+
+void TFormLineal::wireRules()
 {
     connect(zvXYRul1, &TzvXYRul::mousePressed, this, &TFormLineal::zvXYRul1MouseDown);
     connect(zvXYRul1, &TzvXYRul::mouseMoved, this, &TFormLineal::zvXYRul1MouseMove);
@@ -167,9 +154,14 @@ void TFormLineal::wireFeatures()
         if (!item(Command::Messlinie)->checked())
             MesslinieClick();
     });
+    // "Messbild speichern..." is offered while there is a picture to save.
+    const auto offerSave = [this](bool offered) {
+        action(Command::MessbildSpeichern)->setEnabled(offered);
+        item(Command::MessbildSpeichern)->menuAction()->setEnabled(offered);
+    };
     // The ruler stays above the frozen picture whatever "Vordergrund" says, and the picture's
     // right button opens the menu, as the ruler's does.
-    connect(m_freeze, &FreezeSession::frozenChanged, this, [this](bool frozen) {
+    connect(m_freeze, &FreezeSession::frozenChanged, this, [this, offerSave](bool frozen) {
         action(Command::Einfrieren)->setChecked(frozen);
         m_outer.setStayOnTop(frozen || action(Command::Vordergrund)->checked());
         offerSave(frozen);
@@ -182,12 +174,6 @@ void TFormLineal::wireFeatures()
         }
     });
     offerSave(false);
-}
-
-void TFormLineal::offerSave(bool offered)
-{
-    action(Command::MessbildSpeichern)->setEnabled(offered);
-    item(Command::MessbildSpeichern)->menuAction()->setEnabled(offered);
 }
 
 bool TFormLineal::vertical() const
@@ -308,19 +294,6 @@ void TFormLineal::VertikalClick()
     // A square ruler turns without a resize; the grip must follow all the same.
     m_lengthGrip->place();
     m_readout->clearMarker();
-}
-
-void TFormLineal::keepUsableLength()
-{
-    if (m_outer.keepsSystemSize())
-        return;
-    // A ruler no longer than it is thick shows no scale, and turning it keeps it square.
-    if (vertical()) {
-        if (formHeight() <= formWidth())
-            setFormHeight(scaled(DesignWidth));
-    } else if (formWidth() <= formHeight()) {
-        setFormWidth(scaled(DesignWidth));
-    }
 }
 
 void TFormLineal::VordergrundClick()
@@ -459,28 +432,6 @@ void TFormLineal::MesslinieClick()
     item(Command::MesswertKopieren)->menuAction()->setEnabled(messlinie->checked());
 }
 
-void TFormLineal::MesswertKopierenClick()
-{
-    // The pins kept on the frozen picture, where there are any; else the reading.
-    if (m_measuring->hasPins())
-        m_measuring->copyPins();
-    else
-        m_readout->copyToClipboard();
-}
-
-void TFormLineal::escapePressed()
-{
-    if (m_readout->marker())
-        m_readout->clearMarker();
-    else
-        m_freeze->escape();
-}
-
-void TFormLineal::popupAtCorner()
-{
-    PopupMenu1->popup(zvXYRul1->mapToGlobal(QPoint(0, 0)));
-}
-
 void TFormLineal::setAccessibleTexts()
 {
     zvaccess::setTexts({
@@ -489,7 +440,6 @@ void TFormLineal::setAccessibleTexts()
          "Maßstab mit Nullpunkt am linken oder oberen Rand. Linke Maustaste: verschieben; "
          "rechte Maustaste oder Umschalt+F10: Menü; Pfeiltasten: verschieben; "
          "Alt+Pfeiltasten: Länge ändern."},
-        {m_readout->overlay(), "Messlinie", "Position des Mauszeigers auf dem Maßstab"},
         {PopupMenu1, "Befehle", "Befehle des Lineals"},
     });
 }

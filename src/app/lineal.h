@@ -31,7 +31,7 @@ class RangedValue;
 class ResolutionSource;
 class RulerResolution;
 class ScreenPixels;
-class TLengthGrip;
+class LengthGrip;
 
 // The ruler window: frameless and above other windows by default, filled by the ruler. All of
 // its commands are actions with shortcuts, shown in the ruler's popup menu; the window is
@@ -124,7 +124,6 @@ public:
 
     // Beyond the spec's commands: the pointer read-out, and moving and sizing by the keyboard.
     void MesslinieClick();
-    void MesswertKopierenClick();
     PointerReadout *readout() const { return m_readout; }
     Placement &placement() const { return *m_placement; }
     // The menu at the ruler's top-left corner, as the keyboard opens it.
@@ -144,8 +143,6 @@ public:
     FreezeSession &freezeSession() const { return *m_freeze; }
     // The measuring set on the frozen picture, and "Messbild speichern...".
     MeasuringTool &measuringTool() const { return *m_measuring; }
-    // Escape: clears the marker, or without one ends the frozen picture.
-    void escapePressed();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -153,8 +150,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void wireFeatures();
-    void offerSave(bool offered);
+    // The window's own rules between what it holds: the mouse on the ruler, the read-out that
+    // the pixel tools need, the frozen picture's check mark, layer and menu.
+    void wireRules();
     void setAccessibleTexts();
     // Reads the stored settings while the window is made; they are written when it closes.
     void restoreSettings(const QString &settingsFile);
@@ -186,7 +184,7 @@ private:
     ScreenPixels *m_pixels;
     RangedValue *m_tolerance;
     Placement *m_placement;
-    TLengthGrip *m_lengthGrip;
+    LengthGrip *m_lengthGrip;
     FreezeSession *m_freeze;
     PointerReadout *m_readout;
     EdgeFinder *m_finder;

@@ -3,9 +3,13 @@
 
 #include "app/lineal.h"
 #include "dialogs/colordialog.h"
+#include "features/pixeltools.h"
+#include "features/rulerresolution.h"
 #include "platform/actions.h"
+#include "settings/formsettings.h"
 
 using zvsettings::LinealValues;
+using zvsettings::MesslinieValues;
 
 namespace zvlineal {
 
@@ -55,6 +59,27 @@ void applyStoredValues(TFormLineal &form, const LinealValues &v, const LinealVal
         form.action(Command::Vordergrund)->setChecked(v.foreground);
     if (v.customColors != was.customColors)
         form.colorDialog()->setCustomColors(v.customColors);
+}
+
+std::unique_ptr<FormSettings> bindSettings(TFormLineal &form, OuterGeometry &outer,
+                                           const QString &settingsFile)
+{
+    auto settings = std::make_unique<FormSettings>(
+        settingsFile, &form, outer, form.pixelsPerInch(),
+        PropertyState::Access{[&form] { return storedValues(form); },
+                              [&form](const LinealValues &values, const LinealValues &was) {
+                                  applyStoredValues(form, values, was);
+                              }});
+    form.rulerResolution().addSettings(*settings);
+    settings->addSection(FormSettings::rowsSection<MesslinieValues>(
+        zvsettings::MesslinieSection, zvsettings::MesslinieRows,
+        [&form] { return MesslinieValues{form.item(Command::Messlinie)->checked()}; },
+        [&form](const MesslinieValues &values) {
+            if (values.active != form.item(Command::Messlinie)->checked())
+                form.MesslinieClick();
+        }));
+    form.pixelTools().addSettings(*settings);
+    return settings;
 }
 
 } // namespace zvlineal

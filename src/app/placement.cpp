@@ -102,3 +102,15 @@ void Placement::changeLength(Qt::Orientation arrow, int delta)
     if ((arrow == Qt::Horizontal) == m_ruler.hRuler())
         setLength(length() + delta);
 }
+
+void Placement::keepUsableLength(Qt::Orientation axis, int length)
+{
+    if (m_outer.keepsSystemSize())
+        return;
+    if (axis == Qt::Vertical) {
+        if (m_outer.height() <= m_outer.width())
+            m_outer.setHeight(length);
+    } else if (m_outer.width() <= m_outer.height()) {
+        m_outer.setWidth(length);
+    }
+}

@@ -30,6 +30,9 @@ public:
     // From the minimum length up to the desktop's extent along the ruler.
     void setLength(int length);
     int length() const;
+    // A ruler no longer than it is thick shows no scale: it takes `length` along `axis`. A
+    // maximised window keeps the size the window system gives it.
+    void keepUsableLength(Qt::Orientation axis, int length);
     // After the monitors changed: a ruler left on none comes back onto the nearest one.
     void keepOnMonitors();
 

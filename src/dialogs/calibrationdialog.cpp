@@ -109,8 +109,8 @@ void fitEntries(QComboBox *box)
 }
 } // namespace
 
-TFormKalibrieren::TFormKalibrieren(const Monitor &monitor, double logicalPixelsPerInch,
-                                   std::optional<double> calibration, QWidget *parent)
+CalibrationDialog::CalibrationDialog(const Monitor &monitor, double logicalPixelsPerInch,
+                                     std::optional<double> calibration, QWidget *parent)
     : QDialog(parent), m_monitor(monitor), m_logical(logicalPixelsPerInch),
       m_designPixelsPerInch(logicalPixelsPerInch >= 1.0 && logicalPixelsPerInch < 10000.0
                                 ? int(std::lround(logicalPixelsPerInch))
@@ -229,12 +229,12 @@ TFormKalibrieren::TFormKalibrieren(const Monitor &monitor, double logicalPixelsP
     layout->addWidget(Ergebnis);
     layout->addWidget(Buttons);
 
-    connect(Vorlage, &QComboBox::currentIndexChanged, this, &TFormKalibrieren::VorlageChange);
+    connect(Vorlage, &QComboBox::currentIndexChanged, this, &CalibrationDialog::VorlageChange);
     connect(Laenge, &QSpinBox::valueChanged, this, [this] { showValues(); });
-    connect(Balken, &CalibrationBar::lengthEdited, this, &TFormKalibrieren::BalkenChange);
-    connect(Diagonale, &QLineEdit::textChanged, this, &TFormKalibrieren::DiagonaleChange);
-    connect(MonitorGroesse, &QPushButton::clicked, this, &TFormKalibrieren::MonitorClick);
-    connect(Zuruecksetzen, &QPushButton::clicked, this, &TFormKalibrieren::ZuruecksetzenClick);
+    connect(Balken, &CalibrationBar::lengthEdited, this, &CalibrationDialog::BalkenChange);
+    connect(Diagonale, &QLineEdit::textChanged, this, &CalibrationDialog::DiagonaleChange);
+    connect(MonitorGroesse, &QPushButton::clicked, this, &CalibrationDialog::MonitorClick);
+    connect(Zuruecksetzen, &QPushButton::clicked, this, &CalibrationDialog::ZuruecksetzenClick);
 
     setAccessibleTexts();
     VorlageChange();
@@ -247,12 +247,12 @@ TFormKalibrieren::TFormKalibrieren(const Monitor &monitor, double logicalPixelsP
     placeOnMonitor();
 }
 
-int TFormKalibrieren::scaled(int length96) const
+int CalibrationDialog::scaled(int length96) const
 {
     return zvscreen::scaledLength(length96, m_designPixelsPerInch);
 }
 
-QLabel *TFormKalibrieren::monitorLabel(int width)
+QLabel *CalibrationDialog::monitorLabel(int width)
 {
     const QString name = m_monitor.id.name.simplified();
     const QString prefix = QStringLiteral("Monitor: ");
@@ -273,7 +273,7 @@ QLabel *TFormKalibrieren::monitorLabel(int width)
     return label;
 }
 
-void TFormKalibrieren::setAccessibleTexts()
+void CalibrationDialog::setAccessibleTexts()
 {
     zvaccess::setTexts({
         {this, "Kalibrieren", "Passt den Maßstab an die wirkliche Größe auf diesem Monitor an"},
@@ -294,7 +294,7 @@ void TFormKalibrieren::setAccessibleTexts()
     });
 }
 
-QMargins TFormKalibrieren::frameMarginsNow() const
+QMargins CalibrationDialog::frameMarginsNow() const
 {
     const QRect outer = frameGeometry();
     const QRect client = geometry();
@@ -302,7 +302,7 @@ QMargins TFormKalibrieren::frameMarginsNow() const
             outer.right() - client.right(), outer.bottom() - client.bottom()};
 }
 
-void TFormKalibrieren::placeOnMonitor()
+void CalibrationDialog::placeOnMonitor()
 {
     m_placedWith = frameMarginsNow();
     const QRect area = m_monitor.geometry;
@@ -314,7 +314,7 @@ void TFormKalibrieren::placeOnMonitor()
     move(outer.topLeft());
 }
 
-void TFormKalibrieren::moveEvent(QMoveEvent *event)
+void CalibrationDialog::moveEvent(QMoveEvent *event)
 {
     QDialog::moveEvent(event);
     // A window manager frames the dialog after it was placed: place it again with its frame.
@@ -322,7 +322,7 @@ void TFormKalibrieren::moveEvent(QMoveEvent *event)
         placeOnMonitor();
 }
 
-std::optional<double> TFormKalibrieren::calibration() const
+std::optional<double> CalibrationDialog::calibration() const
 {
     if (m_diagonal)
         return zvcalib::normalized(*m_diagonal);
@@ -331,17 +331,17 @@ std::optional<double> TFormKalibrieren::calibration() const
     return zvcalib::normalized(m_pixelsPerInch);
 }
 
-zvcalib::Reference TFormKalibrieren::reference() const
+zvcalib::Reference CalibrationDialog::reference() const
 {
     return referenceAt(Vorlage, Vorlage->currentIndex());
 }
 
-double TFormKalibrieren::referenceInches() const
+double CalibrationDialog::referenceInches() const
 {
     return zvcalib::referenceInches(reference(), Laenge->value());
 }
 
-void TFormKalibrieren::setUpLength(zvcalib::Reference reference)
+void CalibrationDialog::setUpLength(zvcalib::Reference reference)
 {
     const QSignalBlocker block(Laenge);
     Laenge->setVisible(reference != zvcalib::Reference::BankCard);
@@ -351,7 +351,7 @@ void TFormKalibrieren::setUpLength(zvcalib::Reference reference)
     Laenge->setValue(inches ? DefaultInches : DefaultCentimetres);
 }
 
-void TFormKalibrieren::offerFittingLengths()
+void CalibrationDialog::offerFittingLengths()
 {
     const int room = Balken->maxLength();
     auto *model = qobject_cast<QStandardItemModel *>(Vorlage->model());
@@ -397,7 +397,7 @@ void TFormKalibrieren::offerFittingLengths()
     Hinweis->setText(note);
 }
 
-void TFormKalibrieren::setPixelsPerInch(double pixelsPerInch, Source source)
+void CalibrationDialog::setPixelsPerInch(double pixelsPerInch, Source source)
 {
     if (!(pixelsPerInch > 0.0))
         return;
@@ -414,7 +414,7 @@ void TFormKalibrieren::setPixelsPerInch(double pixelsPerInch, Source source)
     showValues();
 }
 
-void TFormKalibrieren::showValues()
+void CalibrationDialog::showValues()
 {
     offerFittingLengths();
     Balken->setScale(reference(), Laenge->value());
@@ -422,7 +422,7 @@ void TFormKalibrieren::showValues()
     showResult();
 }
 
-void TFormKalibrieren::showResult()
+void CalibrationDialog::showResult()
 {
     QString text = QStringLiteral("Auflösung: %1 Pixel pro Zoll")
                        .arg(zvcalib::formatPixelsPerInch(pixelsPerInch()));
@@ -435,18 +435,18 @@ void TFormKalibrieren::showResult()
     Ergebnis->setText(text);
 }
 
-void TFormKalibrieren::VorlageChange()
+void CalibrationDialog::VorlageChange()
 {
     setUpLength(reference());
     showValues();
 }
 
-void TFormKalibrieren::BalkenChange(int length)
+void CalibrationDialog::BalkenChange(int length)
 {
     setPixelsPerInch(zvcalib::fromLength(length, referenceInches()), Source::Bar);
 }
 
-void TFormKalibrieren::DiagonaleChange(const QString &text)
+void CalibrationDialog::DiagonaleChange(const QString &text)
 {
     m_diagonal.reset();
     DiagonaleErgebnis->clear();
@@ -472,13 +472,13 @@ void TFormKalibrieren::DiagonaleChange(const QString &text)
     showResult();
 }
 
-void TFormKalibrieren::MonitorClick()
+void CalibrationDialog::MonitorClick()
 {
     setPixelsPerInch(zvcalib::fromPhysicalSize(m_monitor.id.pixels, m_monitor.physicalSize),
                      Source::ReportedSize);
 }
 
-void TFormKalibrieren::ZuruecksetzenClick()
+void CalibrationDialog::ZuruecksetzenClick()
 {
     setPixelsPerInch(m_logical, Source::Desktop);
 }

@@ -20,7 +20,7 @@ class QSpinBox;
 // diagonal typed in or the size the monitor reports, and shows the resolution that results.
 // OK hands back the calibration, or none for the desktop's resolution ("Zurücksetzen").
 // The dialog stands wholly on the monitor it calibrates and keeps its size while it is open.
-class TFormKalibrieren : public QDialog
+class CalibrationDialog : public QDialog
 {
     Q_OBJECT
 
@@ -30,8 +30,8 @@ public:
     // Kept free between the dialog and the monitor's edges, for the window's frame; at 96 ppi.
     static constexpr int MonitorMargin = 24;
 
-    TFormKalibrieren(const Monitor &monitor, double logicalPixelsPerInch,
-                     std::optional<double> calibration, QWidget *parent = nullptr);
+    CalibrationDialog(const Monitor &monitor, double logicalPixelsPerInch,
+                      std::optional<double> calibration, QWidget *parent = nullptr);
 
     // The resolution OK applies: a diagonal typed in, otherwise the bar's.
     double pixelsPerInch() const { return m_diagonal.value_or(m_pixelsPerInch); }

@@ -42,8 +42,8 @@ std::vector<QRect> screenRects()
 
 EdgeFinder::EdgeFinder(TzvXYRul *ruler, PointerReadout *readout, ScreenPixels &pixels,
                        RangedValue &tolerance, QObject *parent)
-    : QObject(parent), m_ruler(ruler), m_readout(readout), m_pixels(pixels),
-      m_tolerance(tolerance), m_monitors(&screenRects)
+    : QObject(parent), m_ruler(ruler), m_readout(readout), m_pixels(pixels), m_tolerance(tolerance),
+      m_monitors(&screenRects)
 {
     connect(&m_pixels, &ScreenPixels::changed, this, &EdgeFinder::pixelsChanged);
     connect(&m_tolerance, &RangedValue::changed, this, [this] {
@@ -284,8 +284,8 @@ int nearer(int pixel, int first, int second)
 }
 } // namespace
 
-std::optional<PointerReadout::EdgeReadout> EdgeFinder::readout(QPoint global, const zvscale::Scale &scale,
-                                                        std::optional<int> marker)
+std::optional<PointerReadout::EdgeReadout>
+EdgeFinder::readout(QPoint global, const zvscale::Scale &scale, std::optional<int> marker)
 {
     look(global);
     if (!m_edgesOn || !m_line)

@@ -80,7 +80,7 @@ private:
     void showLoupeReading();
     void look(QPoint global);
     std::optional<PointerReadout::EdgeReadout> readout(QPoint global, const zvscale::Scale &scale,
-                                                   std::optional<int> marker);
+                                                       std::optional<int> marker);
     QPoint loupeCentre(QPoint global) const;
     // Moves the loupe beside the pointer and returns its place; none where it is hidden.
     QRect placeLoupe(QPoint global, const std::vector<QRect> &monitors, const QRect &ruler);

@@ -45,9 +45,8 @@ std::span<const PictureKeyRow> pictureKeyTable()
 MeasuringTool::MeasuringTool(FreezeSession &freeze, ScreenPixels &pixels, TzvXYRul &ruler,
                              RangedValue &tolerance, PointerReadout *readout, EdgeFinder *finder,
                              QObject *parent)
-    : QObject(parent), m_pixels(pixels), m_ruler(ruler), m_tolerance(tolerance),
-      m_readout(readout), m_finder(finder),
-      m_chooser([](QWidget *dialogParent, const QString &suggested) {
+    : QObject(parent), m_pixels(pixels), m_ruler(ruler), m_tolerance(tolerance), m_readout(readout),
+      m_finder(finder), m_chooser([](QWidget *dialogParent, const QString &suggested) {
           return QFileDialog::getSaveFileName(dialogParent, QStringLiteral("Messbild speichern"),
                                               suggested, QStringLiteral("PNG-Bild (*.png)"));
       })
@@ -161,8 +160,7 @@ void MeasuringTool::pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifi
     refresh();
 }
 
-void MeasuringTool::released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                             QPoint global)
+void MeasuringTool::released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint global)
 {
     if (!active() || button != Qt::LeftButton)
         return;
@@ -203,10 +201,12 @@ bool MeasuringTool::hasPins() const
     return active() && !m_set->pins().empty();
 }
 
-void MeasuringTool::copyPins() const
+void MeasuringTool::copy() const
 {
     if (hasPins())
         QGuiApplication::clipboard()->setText(m_set->pinTable());
+    else if (m_readout)
+        m_readout->copyToClipboard();
 }
 
 QImage MeasuringTool::savedPicture() const

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "measure/measurementtext.h"
+#include "measure/measurement.h"
 #include "overlay/measuringsetview.h"
 
 #include <functional>
@@ -48,10 +48,10 @@ public:
     void setMode(zvmeasure::MeasureKind mode);
     void removeLastPin();
 
-
     bool hasPins() const;
-    // The pins' table on the clipboard.
-    void copyPins() const;
+    // What "Messwert kopieren" copies: the pins' table on the frozen picture where there are
+    // pins, else what the read-out shows.
+    void copy() const;
     // The picture with its pins, as it is saved.
     QImage savedPicture() const;
     // Asks where, with a name of the date and time in the user's pictures folder, and saves

@@ -3,7 +3,6 @@
 
 #include "features/freezesession.h"
 #include "overlay/frozenpicturewindow.h"
-#include "platform/screen.h"
 #include "ruler/scale.h"
 #include "ruler/zvxyrul.h"
 

@@ -29,8 +29,8 @@ void RulerResolution::calibrate(QWidget *dialogParent)
         m_source.monitorWithSizeAt(m_ruler.mapToGlobal(QPoint(0, 0)));
     if (!monitor)
         return;
-    TFormKalibrieren dialog(*monitor, m_source.logicalPixelsPerInch(),
-                            m_calibrations.calibration(monitor->id), dialogParent);
+    CalibrationDialog dialog(*monitor, m_source.logicalPixelsPerInch(),
+                             m_calibrations.calibration(monitor->id), dialogParent);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_calibrations.setCalibration(monitor->id, dialog.calibration());

@@ -68,5 +68,4 @@ QSize labelSize(const QFont &font, const QString &text);
 // Between the parts of the hint line.
 QString hintSeparator();
 
-
 } // namespace zvmeasure

@@ -112,6 +112,8 @@ using namespace zvmeasure;
 ReadoutOverlay::ReadoutOverlay(TzvXYRul *ruler) : QWidget(ruler), m_ruler(ruler)
 {
     setObjectName(QStringLiteral("MesslinieOverlay"));
+    setAccessibleName(QStringLiteral("Messlinie"));
+    setAccessibleDescription(QStringLiteral("Position des Mauszeigers auf dem Maßstab"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(ruler->rect());
@@ -165,4 +167,3 @@ MarkerLook ReadoutOverlay::markerLook() const
     look.flag = zvscreen::scaledLength(look.flag, m_ruler->logicalPixelsPerInch());
     return look;
 }
-

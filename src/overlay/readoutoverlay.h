@@ -77,4 +77,3 @@ private:
     zvmeasure::OverlayPicture m_picture;
     QString m_plainDescription;
 };
-

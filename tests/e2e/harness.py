@@ -127,6 +127,18 @@ class Ruler:
                     "--name", name_regex], self.env, check=False)
         return [w for w in out.split() if w]
 
+    def menu(self):
+        """The program's open menu, or None: a visible window of its own with no title but the
+        program's name, and entries enough to be the menu."""
+        for wid in self.find_windows("^zvruler$"):
+            if wid != self.wid and self.geometry(wid)[3] > 100:
+                return wid
+        return None
+
+    def wait_menu(self, timeout=10.0):
+        """Waits until the menu is shown; its window id."""
+        return wait_until(self.menu, timeout=timeout, what="the menu")
+
     def wait_window(self, name_regex, timeout=20.0):
         """Waits until a window of the program with that title is mapped and painted."""
         def found():

@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-import re
 import unittest
 
-from harness import PALE_YELLOW, Ruler, XServer, _run, is_dark, wait_until
+from harness import PALE_YELLOW, Ruler, XServer, is_dark, wait_until
 
 
 def expected_ticks(step, count):
@@ -14,18 +13,6 @@ def expected_ticks(step, count):
             xs.append(round(position))
         position += step
     return xs
-
-
-def popup_geometry(ruler):
-    """The program's menu: an unnamed top-level window other than the ruler."""
-    out = _run(["xwininfo", "-root", "-children"], ruler.env)
-    for line in out.splitlines():
-        m = re.search(r'^\s*(0x[0-9a-f]+) "zvruler": \("zvruler" "zvruler"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
-        if m and int(m.group(1), 16) != int(ruler.wid):
-            w, h, x, y = (int(m.group(i)) for i in range(2, 6))
-            if w > 50 and h > 100:
-                return x, y, w, h
-    return None
 
 
 class CommandsTest(unittest.TestCase):
@@ -54,7 +41,7 @@ class CommandsTest(unittest.TestCase):
         ruler = self.start()
         x, y, _, _ = ruler.geometry()
         ruler.click(x + 50, y + 10, button=3)
-        mx, my, mw, mh = wait_until(lambda: popup_geometry(ruler), what="menu")
+        mx, my, mw, mh = ruler.geometry(ruler.wait_menu())
         self.assertEqual((mx, my), (x + 50, y + 10))
         ruler.wait_painted((mx, my, mw, mh))
         shot = ruler.screenshot()
@@ -106,7 +93,7 @@ class CommandsTest(unittest.TestCase):
         ruler = self.start()
         x, y, _, _ = ruler.geometry()
         ruler.click(x + 50, y + 10, button=3)
-        mx, my, mw, mh = wait_until(lambda: popup_geometry(ruler), what="menu")
+        mx, my, mw, mh = ruler.geometry(ruler.wait_menu())
         ruler.click(mx + 60, my + mh - 12)
         self.assertEqual(ruler.wait_exit(), 0)
         self.assertEqual(ruler.sanitizer_report(), "")

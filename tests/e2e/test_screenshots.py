@@ -73,7 +73,7 @@ class ScreenshotTest(unittest.TestCase):
     def test_menu_opened_with_the_right_button(self):
         x, y, w, h = self.ruler.geometry()
         self.ruler.click(x + 120, y + h // 2, button=3)
-        menu = wait_until(lambda: self.menu_window(), timeout=10, what="menu")
+        menu = self.ruler.wait_menu()
         menu_rect = self.ruler.geometry(menu)
         self.assertEqual(menu_rect[:2], (x + 120, y + h // 2))
         self.assertGreater(menu_rect[3], 5 * h)  # a dozen entries, not an empty popup
@@ -107,12 +107,6 @@ class ScreenshotTest(unittest.TestCase):
         rect = union((x, y, w, h + 190), self.ruler.geometry(loupe))
         self.save("ruler-edges.png", rect)
 
-    def menu_window(self):
-        # The popup has no title of its own: any other visible window of the process is it.
-        out = _run(["xdotool", "search", "--onlyvisible", "--pid", str(self.ruler.proc.pid)],
-                   self.ruler.env, check=False)
-        others = [w for w in out.split() if w != self.ruler.wid]
-        return others[0] if len(others) == 1 else None
 
 if __name__ == "__main__":
     unittest.main()

@@ -3,7 +3,6 @@ import os
 import shutil
 import signal
 import tempfile
-import time
 import unittest
 
 from harness import Ruler, XServer, wait_until
@@ -50,7 +49,7 @@ class SettingsTest(unittest.TestCase):
         # "Beenden" is the menu's last entry: right-click the ruler; Up from no entry selects
         # the last one.
         ruler.click(x + 10, y + 100, button=3)
-        time.sleep(0.5)
+        ruler.wait_menu()
         ruler.mouse("key", "--delay", "100", "Up", "Return")
         self.assertEqual(ruler.wait_exit(), 0, ruler.stderr()[-3000:])
         self.assertEqual(ruler.sanitizer_report(), "")
