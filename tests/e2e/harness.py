@@ -130,8 +130,13 @@ class Ruler:
     def menu(self):
         """The program's open menu, or None: a visible window of its own with no title but the
         program's name, and entries enough to be the menu."""
-        for wid in self.find_windows("^zvruler$"):
-            if wid != self.wid and self.geometry(wid)[3] > 100:
+        # xdotool matches the popup by its process, but not together with a name.
+        out = _run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)], self.env,
+                   check=False)
+        for wid in out.split():
+            if wid == self.wid or self.geometry(wid)[3] <= 100:
+                continue
+            if _run(["xdotool", "getwindowname", wid], self.env, check=False).strip() == "zvruler":
                 return wid
         return None
 
