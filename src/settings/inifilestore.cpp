@@ -4,7 +4,7 @@
 #include "platform/errors.h"
 #include "platform/nativepath.h"
 #include "platform/regularfile.h"
-#include "settings/posixfile.h"
+#include "platform/posixfile.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/posixfile.h"
+#include "platform/posixfile.h"
 
 #include <cerrno>
 #include <cstdlib>
