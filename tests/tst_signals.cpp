@@ -3,6 +3,7 @@
 #include "app/zvruler.h"
 #include "fasttempdir.h"
 #include "platform/quitsignals.h"
+#include "settings/inifilestore.h"
 #include "testsupport.h"
 
 #include <csignal>
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void signalEndsTheProgram();
     void secondSignalDuringTheEnd_data();
     void secondSignalDuringTheEnd();
+    void exitStatusAroundTheSizeLimit_data();
+    void exitStatusAroundTheSizeLimit();
 
 private:
     struct Outcome
@@ -56,17 +59,25 @@ const QByteArray Before = "[Lineal]\nzvXYRul1.Units=unInches\n";
 
 // The child: a ruler in centimetres that says "ready" once its loop runs. With "close-first" it
 // closes itself first and says "ready" from inside the message box that the failed save shows.
+// With "close" it closes itself as "Beenden" does, its errors going to stderr, and ends.
 int childMain(ZvApplication &app, const QString &iniPath, const QString &mode)
 {
     QuitSignals quitSignals;
     TFormLineal form(96, nullptr, iniPath);
     form.ZentimeterClick();
-    if (mode == QLatin1String("close-first"))
-        QTimer::singleShot(0, &form, [&form] { form.close(); });
-    QTimer::singleShot(0, &form, [] {
+    const auto ready = [] {
         std::fputs("ready\n", stdout);
         std::fflush(stdout);
-    });
+    };
+    if (mode == QLatin1String("close")) {
+        // Ready before the close, which may end the loop before a timer could say it.
+        app.setReporter(&writeErrorToStderr);
+        ready();
+    }
+    if (mode == QLatin1String("close-first") || mode == QLatin1String("close"))
+        QTimer::singleShot(0, &form, [&form] { form.close(); });
+    if (mode != QLatin1String("close"))
+        QTimer::singleShot(0, &form, ready);
     return runWindow(app, form, quitSignals);
 }
 } // namespace
@@ -227,6 +238,63 @@ void TestSignals::secondSignalDuringTheEnd()
         expectSaved(outcome);
     else
         expectUnsavedAndNothingLeft(outcome);
+}
+
+void TestSignals::exitStatusAroundTheSizeLimit_data()
+{
+    QTest::addColumn<int>("size");       // of the file before the start
+    QTest::addColumn<QString>("ending"); // "SIGTERM", or "close": the window's own close
+    QTest::addColumn<bool>("saved");
+    const int limit = int(IniFileStore::MaxFileSize);
+    for (const char *ending : {"SIGTERM", "close"}) {
+        QTest::addRow("%s, a small file: saved", ending) << int(Before.size()) << ending << true;
+        // The ruler's values make the file larger: no start would read the result.
+        QTest::addRow("%s, 1 MiB - 100: the save would pass the limit", ending)
+            << limit - 100 << ending << false;
+        QTest::addRow("%s, exactly 1 MiB: the save would pass the limit", ending)
+            << limit << ending << false;
+        QTest::addRow("%s, 1 MiB + 1 byte: neither read nor written", ending)
+            << limit + 1 << ending << false;
+        QTest::addRow("%s, 2 MiB: neither read nor written", ending)
+            << 2 * limit << ending << false;
+    }
+}
+
+// Whichever way the program ends, the exit status says whether the change (centimetres) reached
+// the file, and a file that it was not saved to is as it was.
+void TestSignals::exitStatusAroundTheSizeLimit()
+{
+    QFETCH(int, size);
+    QFETCH(QString, ending);
+    QFETCH(bool, saved);
+    QByteArray before = Before;
+    if (size > before.size())
+        before += QByteArray(size - before.size() - 1, ';') + '\n';
+    QCOMPARE(before.size(), size);
+    const QString ini = path("zvruler.ini");
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(before), qint64(size));
+    }
+    const Outcome outcome = ending == "close"
+                                ? runChild(ini, QStringLiteral("close"), {}, 0)
+                                : runChild(ini, QStringLiteral("plain"), {SIGTERM}, 0);
+    QVERIFY2(outcome.exitStatus == QProcess::NormalExit, outcome.stderrText.constData());
+    QVERIFY2(outcome.exitCode == (saved ? 0 : 1), outcome.stderrText.constData());
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray after = f.readAll();
+    if (saved) {
+        QVERIFY2(after.contains("zvXYRul1.Units=unCM\n"), after.constData());
+    } else {
+        QVERIFY(after == before);
+        // Said once, on stderr: at the start for a file too large to read, at the save for one
+        // the save would make too large.
+        QVERIFY2(outcome.stderrText.count("1048576 Bytes") == 1, outcome.stderrText.constData());
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"zvruler.ini"});
 }
 
 int main(int argc, char **argv)

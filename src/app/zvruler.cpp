@@ -68,6 +68,7 @@ int runZvRuler(int argc, char **argv)
         return new TAboutBox1(owner->ruler()->pixelsPerInch(), owner, {}, owner->pixelsPerInch());
     });
     QApplication::setWindowIcon(zvpicture::programIcon());
+    app.setMessageAnchor(formLineal.ruler());
     return runWindow(app, formLineal, quitSignals);
 }
 
@@ -94,5 +95,7 @@ int runWindow(ZvApplication &app, TFormLineal &form, QuitSignals &quitSignals)
         form.close();
     const bool saved = form.finishSettings();
     QObject::disconnect(connection);
-    return signalled ? (saved ? 0 : 1) : status;
+    if (!saved)
+        return 1;
+    return signalled ? 0 : status;
 }

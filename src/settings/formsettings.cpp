@@ -66,7 +66,9 @@ void FormSettings::save(const QList<std::function<void()>> &steps) noexcept
             for (const auto &step : steps)
                 guarded(step);
         });
-        m_written = true;
+        // A file over the size limit is left alone without a word, as the start told of it:
+        // nothing of this save moment reached it.
+        m_written = m_store->source() != IniFileStore::Source::TooLarge;
     });
 }
 

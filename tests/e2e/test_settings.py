@@ -142,8 +142,9 @@ class SettingsTest(unittest.TestCase):
         box = ruler.wait_window("^Zelv Lineal$")
         ruler.focus(box)
         ruler.key("Return", wid=box)
-        # The save when the window goes tries again and fails the same way: no second box.
-        self.assertEqual(ruler.wait_exit(timeout=10.0), 0, ruler.stderr()[-3000:])
+        # The save when the window goes tries again and fails the same way: no second box. The
+        # status tells that the settings were not saved.
+        self.assertEqual(ruler.wait_exit(timeout=10.0), 1, ruler.stderr()[-3000:])
         self.assertEqual(ruler.sanitizer_report(), "")
         self.assertEqual(os.listdir(settings), [])
 
