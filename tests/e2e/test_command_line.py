@@ -74,6 +74,23 @@ class CommandLineTest(unittest.TestCase):
                     self.assertEqual(r.stderr, "")
         self.assertEqual(os.listdir(self.dir), [], "wrote a file")
 
+    def test_no_library_is_loaded_from_the_current_folder(self):
+        # The loader reads an empty RUNPATH entry, or a relative one, from the folder the program
+        # is started in. A folder of its own is needed only for a Qt outside the system's.
+        dynamic = subprocess.run(["readelf", "-dW", harness.EXECUTABLE], capture_output=True,
+                                 text=True, check=True, timeout=30).stdout
+        for path in re.findall(r"\((?:RUNPATH|RPATH)\)\s+Library r(?:un)?path: \[(.*)\]", dynamic):
+            for entry in path.split(":"):
+                self.assertTrue(entry.startswith("/"), f"RUNPATH entry {entry!r} in {path!r}")
+        # Broken copies of libraries it needs, where the user stands: the system's are loaded.
+        for name in ("libxcb-randr.so.0", "libQt6Core.so.6", "libpng16.so.16"):
+            with open(os.path.join(self.dir, name), "wb") as f:
+                f.write(b"not a library\n")
+        r = subprocess.run([harness.EXECUTABLE, "--version"], cwd=self.dir, env=without_display(),
+                           capture_output=True, text=True, timeout=30)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertRegex(r.stdout, r"^zvruler ")
+
     def test_settings_file_named_on_the_command_line(self):
         x = XServer(ppi=96)
         self.addCleanup(x.close)

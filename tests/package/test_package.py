@@ -264,6 +264,8 @@ class PackageTest(unittest.TestCase):
         symbols = run(["readelf", "--dyn-syms", "-W", exe])
         self.assertIn("__stack_chk_fail", symbols, "no stack protector")
         self.assertRegex(symbols, r"\b__\w+_chk@", "no fortified functions")
+        # Every library it needs is the system's: no RUNPATH, which could name the current folder.
+        self.assertNotRegex(dynamic, r"\((RUNPATH|RPATH)\)")
 
     def test_installed_program_starts(self):
         # The harness copies the executable to a directory of its own and starts it under Xvfb.
