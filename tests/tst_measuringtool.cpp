@@ -213,7 +213,7 @@ void TestMeasuringTool::savedPictureHasThePinsAndNotTheRuler()
     key(Qt::Key_2);
     drag(QPoint(400, 270), QPoint(620, 390));
     QString suggested;
-    const QString path = dir->filePath(QStringLiteral("messbild"));
+    const QString path = dir->filePath(QStringLiteral("messbild.png"));
     m_form->measuringTool().setFileChooser([&](QWidget *, const QString &offered) {
         suggested = offered;
         return path;
@@ -222,7 +222,8 @@ void TestMeasuringTool::savedPictureHasThePinsAndNotTheRuler()
     QVERIFY2(QFileInfo(suggested).fileName().startsWith(QStringLiteral("Messbild ")),
              qPrintable(suggested));
     QVERIFY(suggested.endsWith(QStringLiteral(".png")));
-    QImage saved(path + QStringLiteral(".png"), "PNG");
+    m_form->measuringTool().pictureSave().waitForSaves();
+    QImage saved(path, "PNG");
     QVERIFY(!saved.isNull());
     QCOMPARE(saved.size(), QSize(800, 800));
     // The fitted box's outline just outside the shape, the shape itself untouched.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
 
-#include <QMessageBox>
+#include "platform/messagebox.h"
+
+#include <QCursor>
 
 ZvApplication::ZvApplication(int &argc, char **argv) : QApplication(argc, argv)
 {}
@@ -17,8 +19,10 @@ void ZvApplication::reportError(const QString &message)
         m_reporter(message);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, m_title, errorBoxText(message), QMessageBox::Ok,
-                    activeWindow());
+    // Where the ruler stands: the window active now may be on another monitor, or none is.
+    const QPoint anchor = m_anchor ? m_anchor->mapToGlobal(QPoint(0, 0)) : QCursor::pos();
+    PlacedMessageBox box(QMessageBox::Critical, m_title, errorBoxText(message), QMessageBox::Ok,
+                         activeWindow(), anchor);
     // A message may hold a command to type: it can be selected and copied.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();

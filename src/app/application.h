@@ -5,10 +5,13 @@
 
 #include <functional>
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 
 // The application object: holds the title that message boxes and the taskbar show, and reports
 // every exception that escapes an event handler in one message box, after which the loop goes on.
+// The box opens on the monitor that holds the anchor's top-left corner (the ruler's origin),
+// sized for that monitor's resolution.
 class ZvApplication : public QApplication, public ErrorReporter
 {
     Q_OBJECT
@@ -20,6 +23,7 @@ public:
 
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
+    void setMessageAnchor(QWidget *anchor) { m_anchor = anchor; }
 
     // Tests replace the message box with a recorder; after a signal, stderr takes its place.
     void setReporter(Reporter reporter)
@@ -38,6 +42,7 @@ public:
 
 private:
     QString m_title;
+    QPointer<QWidget> m_anchor;
     Reporter m_reporter;
     int m_channel = 0;
 };

@@ -15,12 +15,8 @@
 #include "ruler/zvxyrul.h"
 
 #include <QClipboard>
-#include <QDateTime>
-#include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QShortcut>
-#include <QStandardPaths>
 
 using zvmeasure::MeasureKind;
 
@@ -46,10 +42,7 @@ MeasuringTool::MeasuringTool(FreezeSession &freeze, ScreenPixels &pixels, TzvXYR
                              RangedValue &tolerance, PointerReadout *readout, EdgeFinder *finder,
                              QObject *parent)
     : QObject(parent), m_pixels(pixels), m_ruler(ruler), m_tolerance(tolerance), m_readout(readout),
-      m_finder(finder), m_chooser([](QWidget *dialogParent, const QString &suggested) {
-          return QFileDialog::getSaveFileName(dialogParent, QStringLiteral("Messbild speichern"),
-                                              suggested, QStringLiteral("PNG-Bild (*.png)"));
-      })
+      m_finder(finder), m_saving(new PictureSave(ruler, this))
 {
     connect(&freeze, &FreezeSession::frozenChanged, this, [this, &freeze](bool frozen) {
         if (frozen)
@@ -217,33 +210,10 @@ QImage MeasuringTool::savedPicture() const
                                       zvscreen::scaledLength(LabelGap, m_picture->logicalDpiY()));
 }
 
-QString MeasuringTool::suggestedPath()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString name = QDateTime::currentDateTime().toString(
-        QStringLiteral("'Messbild 'yyyy-MM-dd HH-mm-ss'.png'"));
-    return QDir(folder).filePath(name);
-}
-
 bool MeasuringTool::savePicture(QWidget *dialogParent)
 {
-    if (!active())
-        return false;
     // Taken before the dialog, which may lie over the picture for a while.
-    const QImage picture = savedPicture();
-    QString path = m_chooser ? m_chooser(dialogParent, suggestedPath()) : QString();
-    if (path.isEmpty())
-        return false;
-    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        path += QStringLiteral(".png");
-    if (!picture.save(path, "PNG")) {
-        reportError(QStringLiteral("Das Messbild konnte nicht gespeichert werden: %1")
-                        .arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
-    return true;
+    return active() && m_saving->save(savedPicture(), dialogParent);
 }
 
 QString MeasuringTool::liveText() const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "features/picturesave.h"
 #include "measure/measurement.h"
 #include "overlay/measuringsetview.h"
 
@@ -54,13 +55,13 @@ public:
     void copy() const;
     // The picture with its pins, as it is saved.
     QImage savedPicture() const;
-    // Asks where, with a name of the date and time in the user's pictures folder, and saves
-    // there as PNG; false where nothing was saved.
+    // Asks where, with a name of the date and time in the user's pictures folder, and begins
+    // to save there as PNG (PictureSave); false where no save began.
     bool savePicture(QWidget *dialogParent);
     // Where to save: tests answer for the file dialog.
-    using FileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
-    void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
-    static QString suggestedPath();
+    using FileChooser = PictureSave::FileChooser;
+    void setFileChooser(FileChooser chooser) { m_saving->setFileChooser(std::move(chooser)); }
+    PictureSave &pictureSave() { return *m_saving; }
 
     // The live measurement's label, as the loupe shows it; empty where there is none.
     QString liveText() const;
@@ -91,7 +92,7 @@ private:
     QPointer<FrozenPictureWindow> m_picture;
     QPointer<MeasuringSetView> m_view;
     QString m_plainDescription;
-    FileChooser m_chooser;
+    PictureSave *m_saving;
 };
 
 // The keys that act on the frozen picture alone.

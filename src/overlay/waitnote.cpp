@@ -10,13 +10,11 @@ constexpr int GapPx = 4;
 
 const QString WaitNote::Text = QStringLiteral("Warte auf die Erlaubnis des Desktops …");
 
-WaitNote::WaitNote()
+WaitNote::WaitNote(const QString &text, const QString &objectName)
     : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
 {
-    setObjectName(QStringLiteral("WarteHinweis"));
-    setWindowTitle(Text);
-    setText(Text);
+    setObjectName(objectName);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -24,7 +22,15 @@ WaitNote::WaitNote()
     setForegroundRole(QPalette::ToolTipText);
     setBackgroundRole(QPalette::ToolTipBase);
     setAutoFillBackground(true);
-    setAccessibleName(Text);
+    setNote(text);
+}
+
+void WaitNote::setNote(const QString &text)
+{
+    setWindowTitle(text);
+    setText(text);
+    setAccessibleName(text);
+    adjustSize();
 }
 
 void WaitNote::showBeside(const QRect &ruler, const QRect &monitor)

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QRect>
 
-// A short note beside the ruler while the desktop may be asking the user whether the program
-// may take a picture of the screen. It takes no input and no focus: the desktop's question keeps
-// both.
+// A short note beside the ruler: while the desktop may be asking the user whether the program
+// may take a picture of the screen (Text), or how a picture's save goes. It takes no input and no
+// focus: the desktop's question, or whatever the user does meanwhile, keeps both.
 class WaitNote : public QLabel
 {
     Q_OBJECT
@@ -14,7 +14,10 @@ class WaitNote : public QLabel
 public:
     static const QString Text;
 
-    WaitNote();
+    explicit WaitNote(const QString &text = Text,
+                      const QString &objectName = QStringLiteral("WarteHinweis"));
+    // A new text, also for a screen reader and the window's title; the note takes its size.
+    void setNote(const QString &text);
     // Shows the note beside the ruler's place (device pixels), on its monitor.
     void showBeside(const QRect &ruler, const QRect &monitor);
 

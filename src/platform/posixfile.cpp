@@ -73,13 +73,21 @@ bool isTemporaryOf(QByteArrayView name, const QByteArray &prefix)
 
 void removeStaleTemporaries(const QByteArray &dir, const QByteArray &prefix, int staleSeconds)
 {
+    removeStaleTemporaries(
+        dir, [&prefix](QByteArrayView name) { return isTemporaryOf(name, prefix); }, staleSeconds);
+}
+
+void removeStaleTemporaries(const QByteArray &dir,
+                            const std::function<bool(QByteArrayView name)> &isTemporary,
+                            int staleSeconds)
+{
     DIR *d = ::opendir(dir.constData());
     if (!d)
         return;
     const int dirFd = ::dirfd(d);
     const time_t now = ::time(nullptr);
     while (const dirent *entry = ::readdir(d)) {
-        if (!isTemporaryOf(QByteArrayView(entry->d_name), prefix))
+        if (!isTemporary(QByteArrayView(entry->d_name)))
             continue;
         const int fd = ::openat(dirFd, entry->d_name,
                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <sys/types.h>
 
-// The settings file's dealings with the file system, in POSIX calls on the bytes of a path: a
-// name that is not UTF-8 is reached as it is, and a file is looked at before it is opened.
+// The program's dealings with the file system where a file must never be left half-written (the
+// settings file, a saved picture), in POSIX calls on the bytes of a path: a name that is not
+// UTF-8 is reached as it is, and a file is looked at before it is opened.
 namespace zvfile {
 
 // How long a lock is waited for: 200 x 10 ms.
@@ -41,5 +43,9 @@ bool isTemporaryOf(QByteArrayView name, const QByteArray &prefix);
 // user, last written more than staleSeconds ago, that no one holds a lock on. One that a save
 // is writing now is locked by it, or too young to tell: it stays.
 void removeStaleTemporaries(const QByteArray &dir, const QByteArray &prefix, int staleSeconds);
+// The same for every name that isTemporary accepts.
+void removeStaleTemporaries(const QByteArray &dir,
+                            const std::function<bool(QByteArrayView name)> &isTemporary,
+                            int staleSeconds);
 
 } // namespace zvfile

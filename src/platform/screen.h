@@ -3,6 +3,8 @@
 
 #include <QRect>
 
+class QWidget;
+
 namespace zvscreen {
 // The primary screen's logical pixels per inch (vertical), rounded; read once at start-up and
 // handed to whoever converts lengths. Needs a QGuiApplication.
@@ -21,4 +23,14 @@ constexpr int scaledLength(int length96, int logicalPixelsPerInch)
 }
 // The bounding rectangle of all monitors, read at the moment it is asked for.
 QRect virtualDesktop();
+// The area free for windows on the monitor that holds the point, or on the primary monitor where
+// none does.
+QRect monitorAreaAt(QPoint point);
+// The top-left corner of a window of that outer size in the middle of the area; where it does not
+// fit, its top-left corner stays on the area.
+QPoint centredIn(const QRect &area, QSize outer);
+// Places a top-level window, before it is shown, in the middle of the monitor that holds the
+// point: a dialog opens where the ruler stands, not where Qt's idea of its parent or the primary
+// monitor would put it.
+void centreOnMonitorAt(QWidget &window, QPoint point);
 } // namespace zvscreen

@@ -3,8 +3,8 @@
 
 #include "platform/errors.h"
 #include "platform/nativepath.h"
-#include "platform/regularfile.h"
 #include "platform/posixfile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
