@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture/picturefile.h"
+#include "capture/picturewriter.h"
+#include "platform/replacingfile.h"
 #include "support/pngwriter.h"
 #include "testsupport.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // A frozen monitor's part of the desktop portal's picture file: which part, in which pixel
-// format, from which files.
+// format, from which files; and the PNG that "Messbild speichern..." writes.
 class TestPictureFile : public QObject
 {
     Q_OBJECT
@@ -28,6 +32,10 @@ private Q_SLOTS:
     void refusesWhatIsNoPictureOfTheDesktop_data();
     void refusesWhatIsNoPictureOfTheDesktop();
     void readsDesktopsAboveQtsImageLimit();
+    void writtenPngReadsBackPixelForPixel_data();
+    void writtenPngReadsBackPixelForPixel();
+    void writeFailureIsTheSystemsError_data();
+    void writeFailureIsTheSystemsError();
 
 private:
     QByteArray path(const char *name) const { return QFile::encodeName(m_dir->filePath(name)); }
@@ -56,6 +64,7 @@ QImage scene(int scale, const QColor &right = RightColour)
 enum class Kind : quint8 { PngAlpha, PngRgb, PngGrey, PngPalette, Png16, PngInterlaced, Bmp };
 } // namespace
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(zvfile::WriteFailure)
 
 void TestPictureFile::init()
 {
@@ -235,6 +244,80 @@ void TestPictureFile::readsDesktopsAboveQtsImageLimit()
     QCOMPARE(got.pixel(337, 400), qRgb(255, 255, 255));
     QCOMPARE(got.pixel(200, 500), qRgb(255, 255, 255));
     QCOMPARE(got.pixel(7679, 4319), qRgb(255, 255, 255));
+}
+
+void TestPictureFile::writtenPngReadsBackPixelForPixel_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("RGB32, as the saved picture is") << QImage::Format_RGB32;
+    QTest::newRow("ARGB32: its alpha is dropped") << QImage::Format_ARGB32;
+    QTest::newRow("RGB888: converted first") << QImage::Format_RGB888;
+}
+
+// Every channel of every pixel, odd sizes, read back by Qt and by the program's own row reader.
+void TestPictureFile::writtenPngReadsBackPixelForPixel()
+{
+    QFETCH(QImage::Format, format);
+    QImage picture(37, 23, QImage::Format_RGB32);
+    quint32 state = 3;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            state = state * 1103515245u + 12345u;
+            picture.setPixel(x, y, 0xFF000000u | (state >> 8));
+        }
+    }
+    const QString file = m_dir->filePath(QStringLiteral("saved.png"));
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    zvpng::WriteProgress progress;
+    QCOMPARE(zvpng::writePng(picture.convertToFormat(format), fd, &progress), 0);
+    QCOMPARE(::close(fd), 0);
+    QCOMPARE(progress.rowsDone.load(), picture.height());
+
+    const QImage byQt(file, "PNG");
+    QCOMPARE(byQt.format(), QImage::Format_RGB32);
+    QCOMPARE(byQt, picture);
+    const QRect all(QPoint(0, 0), picture.size());
+    const QImage byRows = zvfreeze::readMonitorPicture(QFile::encodeName(file), all, all);
+    QCOMPARE(byRows.convertToFormat(QImage::Format_RGB32), picture);
+}
+
+void TestPictureFile::writeFailureIsTheSystemsError_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<zvfile::WriteFailure>("failure");
+    // A disk that is always full, with no root and no disk of its own.
+    QTest::newRow("/dev/full: the disk is full")
+        << "/dev/full" << O_WRONLY << false << ENOSPC << zvfile::WriteFailure::DiskFull;
+    QTest::newRow("a descriptor open to read")
+        << "/dev/null" << O_RDONLY << false << EBADF << zvfile::WriteFailure::Other;
+    QTest::newRow("cancelled before the first row")
+        << "/dev/null" << O_WRONLY << true << ECANCELED << zvfile::WriteFailure::Other;
+}
+
+// The write stops at the first failure and tells the system's error, from which the message's
+// reason comes.
+void TestPictureFile::writeFailureIsTheSystemsError()
+{
+    QFETCH(QString, file);
+    QFETCH(int, flags);
+    QFETCH(bool, cancel);
+    QFETCH(int, error);
+    QFETCH(zvfile::WriteFailure, failure);
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(qRgb(12, 34, 56));
+    const int fd = ::open(QFile::encodeName(file).constData(), flags | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    zvpng::WriteProgress progress;
+    progress.cancel = cancel;
+    const int got = zvpng::writePng(picture, fd, &progress);
+    ::close(fd);
+    QCOMPARE(got, error);
+    QCOMPARE(zvfile::failureOf(got), failure);
+    QVERIFY(progress.rowsDone.load() < picture.height());
 }
 
 ZV_TEST_MAIN(TestPictureFile)

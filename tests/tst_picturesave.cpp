@@ -410,6 +410,10 @@ void TestPictureSave::whatStandsAtTheTarget_data()
                                            << "weg/bild.png"
                                            << "plain"
                                            << "den Ordner gibt es nicht (mehr)";
+    // Its temporary file's name is shortened to fit.
+    QTest::newRow("the longest name a folder takes, 255 bytes: saved")
+        << "nothing" << QString(251, u'n') + ".png"
+        << "plain" << QString();
     QTest::newRow("a name too long") << "nothing" << QString(300, u'n') + ".png"
                                      << "plain"
                                      << "der Name ist zu lang";
