@@ -34,6 +34,13 @@ const Layout Layouts[] = {
 };
 } // namespace
 
+// Qt's decoders tell every broken file on stderr: millions of lines that hide the fuzzer's own.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    qputenv("QT_LOGGING_RULES", "qt.gui.imageio*=false");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // A file of the input's bytes, reached by a path as the portal's is; memory only.
