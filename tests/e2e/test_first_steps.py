@@ -19,18 +19,22 @@ RULER = "[Lineal]\nNormalPos=100,323,1700,350\n"
 
 
 class FirstStepsTest(unittest.TestCase):
-    def start(self, settings=RULER):
+    def start(self, settings=RULER, window_manager=True):
         if not SCENE:
             self.skipTest("ZV_SCENE is not set")
-        x = XServer(window_manager=True)
+        x = XServer(window_manager=window_manager)
         self.addCleanup(x.close)
         _run(["xsetroot", "-solid", "#ebebeb"], x.env)
         show_scene(self, x, SCENE, SCENE_ARGS)
         ruler = Ruler(x, settings=settings)
         self.addCleanup(ruler.close)
-        # Started from a launcher: the window manager makes it the active window.
-        wait_until(lambda: _run(["xdotool", "getactivewindow"], x.env, check=False).strip() ==
-                   ruler.wid, what="the ruler active")
+        if window_manager:
+            # Started from a launcher: the window manager makes it the active window.
+            wait_until(lambda: _run(["xdotool", "getactivewindow"], x.env,
+                                    check=False).strip() == ruler.wid, what="the ruler active")
+        else:
+            # Without one, no window gets the keyboard by itself: it is given the ruler once.
+            ruler.focus()
         ruler.wait_pixel(CARD[0] + 100, CARD[1] + 60, (255, 255, 255))
         return ruler
 
@@ -58,7 +62,13 @@ class FirstStepsTest(unittest.TestCase):
         ruler.mouse(*steps, *(["mouseup", "1"] if release else []))
 
     def test_box_around_a_shadowed_card_right_after_ctrl_b(self):
-        ruler = self.start()
+        self.box_right_after_ctrl_b(window_manager=True)
+
+    def test_box_right_after_ctrl_b_without_a_window_manager(self):
+        self.box_right_after_ctrl_b(window_manager=False)
+
+    def box_right_after_ctrl_b(self, window_manager):
+        ruler = self.start(window_manager=window_manager)
         self.freeze(ruler)
         # The line of keys says 2 for a box: pressed at once, the ruler still active.
         ruler.press("2")
