@@ -140,6 +140,16 @@ Row bordered()
     return row;
 }
 
+// A toolkit's push button across the line: a 1-px border from 100 to 243, a fill a shade off the
+// window's ground, a faint shadow a pixel beyond the border.
+Row borderedButton()
+{
+    Row row = solid(grey(246), grey(244), 100, 244);
+    row[100] = row[243] = grey(200);
+    row[244] = grey(229);
+    return row;
+}
+
 Row gradientThenShape()
 {
     Row row = gradient(40, 200, 50, 300);
@@ -328,6 +338,24 @@ std::vector<Scene> allScenes()
          shadowOnDarkObject(),
          340,
          {{250, true}, end}},
+        // A toolkit's card: a short shadow, offset 0 to 2 and blurred 1 to 4 pixels (sigma 0.5
+        // to 2), on a light ground, seen from the card.
+        {"card over a short shadow, offset 0, blur 1",
+         shadowed(235, grey(255), 150, 250, 0, 0.5, 50),
+         200,
+         {{150, true}, {250, true}}},
+        {"card over a short shadow, offset 1, blur 2",
+         shadowed(235, grey(255), 150, 250, 1, 1.0, 50),
+         200,
+         {{150, true}, {250, true}}},
+        {"card over a short shadow, offset 2, blur 4",
+         shadowed(235, grey(255), 150, 250, 2, 2.0, 50),
+         200,
+         {{150, true}, {250, true}}},
+        {"bordered button, pointer in its padding: the border's inner sides",
+         borderedButton(),
+         130,
+         {{101, true}, {243, true}}},
         {"text: the first glyph", text(), 40, {start, {121, true}}},
         {"text: between two stems", text(), 126, {{124, true}, {128, true}}},
         {"two colours closer than the tolerance: the line runs on",

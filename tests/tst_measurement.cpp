@@ -9,6 +9,8 @@
 #include "testsupport.h"
 
 #include <QPainter>
+#include <utility>
+#include <vector>
 
 using namespace zvmeasure;
 
@@ -41,6 +43,12 @@ private Q_SLOTS:
 };
 
 namespace {
+// Shadows as a toolkit's cards cast them: offsets of 0 to 2 pixels, blurs of 1 to 4.
+std::vector<std::pair<int, double>> cardShadows()
+{
+    return {{0, 0.5}, {0, 2.0}, {1, 0.5}, {1, 1.0}, {2, 1.0}, {2, 2.0}};
+}
+
 QString describe(const QRect &r)
 {
     return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -70,6 +78,16 @@ void TestMeasurement::beams_data()
         << gradient() << QPoint(60, 200) << QRect(0, 0, 400, 300);
     QTest::newRow("gradient ground above a shape: down to the shape")
         << gradient() << QPoint(190, 30) << QRect(0, 0, 400, 60);
+    for (const int quality : {20, 40, 75})
+        QTest::addRow("block saved as a JPEG of quality %d: the block", quality)
+            << jpegBlock(JpegBlock, quality) << JpegBlock.center() << JpegBlock;
+    QTest::newRow("small block saved as a JPEG of quality 40: the block")
+        << jpegBlock(SmallJpegBlock, 40) << SmallJpegBlock.center() << SmallJpegBlock;
+    for (const auto &[offset, sigma] : cardShadows())
+        QTest::addRow("card over a shadow %d down, blurred %.1f: the card", offset, sigma)
+            << shadowedCard(offset, sigma, 50) << QPoint(150, 140) << Card;
+    QTest::newRow("push button, pointer in its padding: inside its border")
+        << pushButton() << QPoint(70, 45) << PushButton.adjusted(1, 1, -1, -1);
 }
 
 void TestMeasurement::beams()
@@ -185,19 +203,48 @@ void TestMeasurement::fitBox_data()
         << smoothText << QRect(QPoint(40, 40), QPoint(380, 140))
         << inkBox(smoothText, qRgb(255, 255, 255), (255 - 40) / 2)
         << inkBox(smoothText, qRgb(255, 255, 255), Tolerance);
-    exact("button with an icon, box around the button", button(),
-          QRect(QPoint(40, 25), QPoint(240, 95)), Button);
+    // An outline all round stops the box at its inner side, where the beams from inside stop.
+    exact("button with an icon, box around the button: inside its border", button(),
+          QRect(QPoint(40, 25), QPoint(240, 95)), Button.adjusted(1, 1, -1, -1));
     exact("button with an icon, box around the icon inside the button", button(),
           QRect(QPoint(66, 46), QPoint(92, 74)), ButtonIcon);
-    exact("1-px frame, box around it", frame(), QRect(QPoint(30, 30), QPoint(200, 150)), Frame);
+    exact("1-px frame, box around it: its inner sides", frame(),
+          QRect(QPoint(30, 30), QPoint(200, 150)), Frame.adjusted(1, 1, -1, -1));
     exact("1-px frame, box inside it holding nothing: as drawn", frame(),
           QRect(QPoint(60, 60), QPoint(150, 120)), QRect(QPoint(60, 60), QPoint(150, 120)));
     exact("1-px frame, the right side across the frame: that side stays", frame(),
-          QRect(QPoint(30, 30), QPoint(100, 150)), QRect(QPoint(50, 50), QPoint(100, 129)));
+          QRect(QPoint(30, 30), QPoint(100, 150)), QRect(QPoint(51, 51), QPoint(100, 128)));
     exact("gradient ground, box around a shape on it", gradient(),
           QRect(QPoint(120, 30), QPoint(280, 150)), GradientShape);
     exact("gradient alone: as drawn", gradient(), QRect(QPoint(20, 150), QPoint(380, 290)),
           QRect(QPoint(20, 150), QPoint(380, 290)));
+    // Halos are not content: the box stops where the beams stop.
+    for (const int quality : {20, 40, 75}) {
+        const QString name = QStringLiteral("block saved as a JPEG of quality %1").arg(quality);
+        QTest::newRow(qPrintable(name + QStringLiteral(", box around its ringing")))
+            << jpegBlock(JpegBlock, quality) << JpegBlock.adjusted(-30, -30, 30, 30) << JpegBlock
+            << JpegBlock;
+    }
+    exact("small block saved as a JPEG of quality 40, box around its ringing",
+          jpegBlock(SmallJpegBlock, 40), SmallJpegBlock.adjusted(-25, -25, 25, 25), SmallJpegBlock);
+    for (const auto &[offset, sigma] : cardShadows()) {
+        QTest::addRow("card over a shadow %d down, blurred %.1f, box around both", offset, sigma)
+            << shadowedCard(offset, sigma, 50) << Card.adjusted(-20, -20, 20, 20) << Card << Card;
+    }
+    exact("push button with a faint shadow, box around both: inside its border", pushButton(),
+          PushButton.adjusted(-15, -15, 15, 15), PushButton.adjusted(1, 1, -1, -1));
+    exact(
+        "text beside a plain ground keeps its stems: a box around a capital H",
+        [] {
+            QImage image(200, 100, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.fillRect(QRect(50, 30, 2, 40), Qt::black);
+            p.fillRect(QRect(52, 49, 16, 2), Qt::black);
+            p.fillRect(QRect(68, 30, 2, 40), Qt::black);
+            return image;
+        }(),
+        QRect(40, 20, 40, 60), QRect(50, 30, 20, 40));
 }
 
 void TestMeasurement::fitBox()

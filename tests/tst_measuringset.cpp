@@ -30,6 +30,13 @@ private Q_SLOTS:
     void savedPictureHoldsThePinsAlone();
     void linesStandOutOnEveryGround_data();
     void linesStandOutOnEveryGround();
+    void labelsStandApart_data();
+    void labelsStandApart();
+    void liveLabelClearOfPinsAndLoupe();
+    void escapeDropsOnlyWhatIsUnderWay();
+    void pinUnderThePointer();
+    void segmentsStayOnThePicture_data();
+    void segmentsStayOnThePicture();
 };
 
 namespace {
@@ -258,7 +265,9 @@ void TestMeasuringSet::liveDrawing()
     QCOMPARE(live.labels[0].text, QStringLiteral("1: 200 × 120 pix"));
     QCOMPARE(live.labels[3].text, QStringLiteral("4: 200 pix · Δx 200 · Δy 0 · 0,00°"));
     QCOMPARE(live.labels[4].text, QStringLiteral("200 × 120 pix"));
-    QCOMPARE(live.labels[4].box.topLeft(), QPoint(150 + 16, 140 + 16));
+    // The first pin was made here: its label has the corner below right, the live one the next.
+    QCOMPARE(live.labels[0].box.topLeft(), QPoint(150 + 16, 140 + 16));
+    QCOMPARE(live.labels[4].box.topRight(), QPoint(150 - 16, 140 + 16));
     QVERIFY(!live.hintBox.contains(QPoint(150, 140)));
     // The live beams reach the card's edges.
     QVERIFY(std::find(live.lines.begin(), live.lines.end(), QLine(100, 140, 299, 140)) !=
@@ -320,8 +329,11 @@ void TestMeasuringSet::savedPictureHoldsThePinsAlone()
         drawn += f.adjusted(-2, -2, 2, 2);
     for (const QRect &m : pins.marks)
         drawn += m.adjusted(-1, -1, 1, 1);
-    for (const DrawnLabel &l : pins.labels)
+    for (const DrawnLabel &l : pins.labels) {
         drawn += l.box;
+        if (l.leader)
+            drawn += QRect(l.leader->p1(), l.leader->p2()).normalized().adjusted(-2, -2, 2, 2);
+    }
     int changed = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
@@ -369,6 +381,166 @@ void TestMeasuringSet::linesStandOutOnEveryGround()
                          std::abs(qBlue(c) - qBlue(g))});
     }
     QVERIFY2(most >= 100, qPrintable(QString::number(most)));
+}
+
+namespace {
+// No two boxes share a pixel, nor touch.
+QString overlapping(const std::vector<DrawnLabel> &labels)
+{
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            if (labels[i].box.adjusted(-1, -1, 1, 1).intersects(labels[j].box))
+                return labels[i].text + QStringLiteral(" / ") + labels[j].text;
+        }
+    }
+    return QString();
+}
+} // namespace
+
+void TestMeasuringSet::labelsStandApart_data()
+{
+    QTest::addColumn<int>("pins");
+    QTest::newRow("two pins at one point") << 2;
+    QTest::newRow("six pins at one point") << 6;
+    QTest::newRow("forty pins at one point: stepped further out") << 40;
+}
+
+void TestMeasuringSet::labelsStandApart()
+{
+    QFETCH(int, pins);
+    QImage picture(1200, 900, QImage::Format_RGB32);
+    picture.fill(qRgb(240, 240, 240));
+    QPainter(&picture).fillRect(QRect(500, 400, 200, 100), QColor(48, 96, 192));
+    MeasuringSet set(picture);
+    // Boxes and Abstände that share the card's corner: their labels would all stand there.
+    for (int i = 0; i < pins; ++i) {
+        if (i % 2) {
+            set.setMode(MeasureKind::Rahmen);
+            drag(set, QPoint(480, 380), QPoint(720, 520));
+        } else {
+            set.setMode(MeasureKind::Abstaende);
+            set.pointerMoved(QPoint(700, 500));
+            click(set, QPoint(699, 499));
+        }
+    }
+    QCOMPARE(set.pins().size(), std::size_t(pins));
+    for (const bool live : {false, true}) {
+        const SetDrawing d = layoutDrawing(input(set, live));
+        QCOMPARE(d.labels.size(), std::size_t(pins));
+        QVERIFY2(overlapping(d.labels).isEmpty(), qPrintable(overlapping(d.labels)));
+        for (const DrawnLabel &l : d.labels) {
+            QVERIFY(picture.rect().contains(l.box));
+            // A label away from its place keeps a leader from its pin's corner to its box.
+            if (l.leader) {
+                QVERIFY(l.box.contains(l.leader->p2()));
+                QVERIFY(QRect(QPoint(698, 498), QPoint(701, 501)).contains(l.leader->p1()));
+            }
+        }
+        QCOMPARE(bool(d.labels.back().leader), pins > 4);
+    }
+    // The saved picture holds every label: no two drawn over each other.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    DrawingInput in = input(set, false);
+    in.labelSize = [&font](const QString &text) { return labelSize(font, text); };
+    const SetDrawing saved = layoutDrawing(in);
+    QVERIFY2(overlapping(saved.labels).isEmpty(), qPrintable(overlapping(saved.labels)));
+    const QImage png = pictureWithPins(set, font);
+    for (const DrawnLabel &l : saved.labels) {
+        // Each label's white ground shows inside its outline.
+        QCOMPARE(png.pixel(l.box.left() + 1, l.box.top() + 1), qRgb(255, 255, 255));
+    }
+}
+
+void TestMeasuringSet::liveLabelClearOfPinsAndLoupe()
+{
+    MeasuringSet set(zvscenes::card());
+    set.pointerMoved(QPoint(150, 140));
+    click(set, QPoint(150, 140));
+    DrawingInput in = input(set, true);
+    // The loupe stands below left of the pointer.
+    const QRect loupe(20, 150, 120, 140);
+    in.keepClear.push_back(loupe);
+    const SetDrawing d = layoutDrawing(in);
+    QCOMPARE(d.labels.size(), std::size_t(2));
+    const DrawnLabel &pin = d.labels[0], &live = d.labels[1];
+    QCOMPARE(pin.pin, 0);
+    QCOMPARE(live.pin, -1);
+    QVERIFY(!live.box.intersects(pin.box));
+    QVERIFY(!live.box.intersects(loupe));
+    QVERIFY(!live.box.intersects(d.hintBox));
+    // Still beside the pointer, clear of its cross: above right.
+    QCOMPARE(live.box.bottomLeft(), QPoint(150 + 16, 140 - 16));
+    QVERIFY(!live.leader);
+}
+
+void TestMeasuringSet::escapeDropsOnlyWhatIsUnderWay()
+{
+    MeasuringSet set(zvscenes::card());
+    click(set, QPoint(150, 140));
+    set.setMode(MeasureKind::Rahmen);
+    drag(set, QPoint(70, 50), QPoint(340, 240));
+    QCOMPARE(set.pins().size(), std::size_t(2));
+    QVERIFY(!set.cancelDrag());
+    set.pressed(QPoint(20, 20));
+    set.pointerMoved(QPoint(200, 200));
+    QVERIFY(set.current());
+    QVERIFY(set.cancelDrag());
+    QVERIFY(!set.current());
+    // The release that follows pins nothing; the pins stay.
+    QVERIFY(!set.released(QPoint(200, 200)));
+    QCOMPARE(set.pins().size(), std::size_t(2));
+    // A click held in Abstände: let go after Escape, it pins nothing and the beams go on.
+    set.setMode(MeasureKind::Abstaende);
+    set.pointerMoved(QPoint(150, 140));
+    set.pressed(QPoint(150, 140));
+    QVERIFY(set.cancelDrag());
+    QVERIFY(set.current());
+    QVERIFY(!set.released(QPoint(150, 140)));
+    QCOMPARE(set.pins().size(), std::size_t(2));
+}
+
+void TestMeasuringSet::pinUnderThePointer()
+{
+    MeasuringSet set = fourPinsOnTheCard();
+    const SetDrawing d = layoutDrawing(input(set, false));
+    // On the segment (pin 4, row 140), on the kept box's outline (pin 3), on a label.
+    QCOMPARE(pinAt(d, set.pins(), QPoint(250, 141), 3), std::optional<std::size_t>(3));
+    QCOMPARE(pinAt(d, set.pins(), QPoint(341, 100), 3), std::optional<std::size_t>(2));
+    QCOMPARE(pinAt(d, set.pins(), d.labels[1].box.center(), 3), std::optional<std::size_t>(1));
+    // Inside the kept box, off every line: none.
+    QCOMPARE(pinAt(d, set.pins(), QPoint(320, 60), 3), std::nullopt);
+    QVERIFY(set.removePin(2));
+    QCOMPARE(set.pins().size(), std::size_t(3));
+    QCOMPARE(set.pins()[2].kind, MeasureKind::Strecke);
+    QVERIFY(!set.removePin(3));
+}
+
+void TestMeasuringSet::segmentsStayOnThePicture_data()
+{
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QPoint>("end");
+    // The card's picture is 400 x 300; ends lie on the grid of boundaries, 0 to 400 and 0 to 300.
+    QTest::newRow("past the right border") << QPoint(900, 20) << QPoint(400, 20);
+    QTest::newRow("past the bottom right corner") << QPoint(500, 800) << QPoint(400, 300);
+    QTest::newRow("past the top left corner, on another monitor")
+        << QPoint(-300, -50) << QPoint(0, 0);
+    QTest::newRow("below the picture") << QPoint(30, 2000) << QPoint(30, 300);
+}
+
+void TestMeasuringSet::segmentsStayOnThePicture()
+{
+    QFETCH(QPoint, to);
+    QFETCH(QPoint, end);
+    MeasuringSet set(zvscenes::card());
+    set.setMode(MeasureKind::Strecke);
+    drag(set, QPoint(30, 20), to, Qt::ShiftModifier);
+    QCOMPARE(set.pins().size(), std::size_t(1));
+    QCOMPARE(set.pins()[0].to, end);
+    // A box dragged out as well ends on the border.
+    set.setMode(MeasureKind::Rahmen);
+    drag(set, QPoint(30, 20), to, Qt::ShiftModifier);
+    QVERIFY(set.picture().rect().contains(set.pins()[1].box));
 }
 
 ZV_TEST_MAIN(TestMeasuringSet)

@@ -45,6 +45,14 @@ private Q_SLOTS:
     void loupeShowsTheLiveValue();
     void oneToleranceTurnedOverRulerOrPicture_data();
     void oneToleranceTurnedOverRulerOrPicture();
+    void keysWorkAtOnceWhereverTheFocusIs_data();
+    void keysWorkAtOnceWhereverTheFocusIs();
+    void escapeCancelsADragAndKeepsThePins();
+    void copyWithoutPinsTakesTheLabel_data();
+    void copyWithoutPinsTakesTheLabel();
+    void arrowsMoveTheMeasuredPoint();
+    void deleteTakesThePinUnderThePointer();
+    void doubleClickPinsTwice();
 
 private:
     void freeze();
@@ -182,6 +190,13 @@ void TestMeasuringTool::copyTakesThePinsWhereThereAreAny()
     QTest::mouseMove(picture(), QPoint(500, 330));
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    // Without pins: what the label beside the pointer says, not the ruler's reading.
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("137 × 60 pix"));
+    // Off the picture's measurement (the pointer gone from it): the ruler's reading.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(picture(), &leave);
+    QVERIFY(!set().current());
+    QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("400 pix"));
     click(QPoint(500, 330));
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -267,8 +282,11 @@ void TestMeasuringTool::pinsGoWithThePicture()
     freeze();
     QVERIFY(set().pins().empty());
     QCOMPARE(set().mode(), MeasureKind::Abstaende);
-    // The keys 1, 2, 3 are the picture's: on the ruler they do nothing of the set.
+    // Not frozen, the keys 1, 2, 3 are nobody's.
+    QTest::keyClick(m_form, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!m_form->freezeSession().frozen());
     QTest::keyClick(m_form, Qt::Key_2);
+    freeze();
     QCOMPARE(set().mode(), MeasureKind::Abstaende);
 }
 
@@ -343,6 +361,141 @@ void TestMeasuringTool::oneToleranceTurnedOverRulerOrPicture()
         m_form->readout()->update();
         QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("800 pix"));
     }
+}
+
+void TestMeasuringTool::keysWorkAtOnceWhereverTheFocusIs_data()
+{
+    QTest::addColumn<bool>("onPicture");
+    QTest::newRow("the ruler keeps the focus after Ctrl+B") << false;
+    QTest::newRow("the picture has the focus") << true;
+}
+
+void TestMeasuringTool::keysWorkAtOnceWhereverTheFocusIs()
+{
+    QFETCH(bool, onPicture);
+    freeze();
+    QWidget *focused = m_form;
+    if (onPicture) {
+        picture()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(picture()));
+        focused = picture();
+    }
+    QVERIFY(QApplication::activeWindow() == focused);
+    QTest::keyClick(focused, Qt::Key_2);
+    QCOMPARE(set().mode(), MeasureKind::Rahmen);
+    // The first press on the picture measures like any other.
+    drag(QPoint(400, 270), QPoint(620, 390));
+    QCOMPARE(set().pins().size(), std::size_t(1));
+    QCOMPARE(set().pins()[0].box, Shape);
+    QTest::keyClick(focused, Qt::Key_3);
+    QCOMPARE(set().mode(), MeasureKind::Strecke);
+    QTest::keyClick(focused, Qt::Key_1);
+    QCOMPARE(set().mode(), MeasureKind::Abstaende);
+    click(QPoint(500, 330));
+    QCOMPARE(set().pins().size(), std::size_t(2));
+    QTest::keyClick(focused, Qt::Key_Backspace);
+    QCOMPARE(set().pins().size(), std::size_t(1));
+    QTest::keyClick(focused, Qt::Key_Delete);
+    QVERIFY(set().pins().empty());
+}
+
+void TestMeasuringTool::escapeCancelsADragAndKeepsThePins()
+{
+    freeze();
+    click(QPoint(500, 330));
+    QTest::keyClick(m_form, Qt::Key_2);
+    drag(QPoint(400, 270), QPoint(620, 390));
+    QCOMPARE(set().pins().size(), std::size_t(2));
+    // A third box, Escape before the button is let go.
+    QTest::mouseMove(picture(), QPoint(100, 100));
+    QTest::mousePress(picture(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(picture(), QPoint(300, 250));
+    QVERIFY(set().dragging());
+    QTest::keyClick(m_form, Qt::Key_Escape);
+    QVERIFY(m_form->freezeSession().frozen());
+    QVERIFY(!set().dragging());
+    QTest::mouseRelease(picture(), Qt::LeftButton, {}, QPoint(300, 250));
+    QCOMPARE(set().pins().size(), std::size_t(2));
+    // Escape with nothing under way ends the picture, as before.
+    QTest::keyClick(m_form, Qt::Key_Escape);
+    QVERIFY(!m_form->freezeSession().frozen());
+}
+
+void TestMeasuringTool::copyWithoutPinsTakesTheLabel_data()
+{
+    QTest::addColumn<bool>("readout");
+    QTest::newRow("read-out off") << false;
+    QTest::newRow("read-out on") << true;
+}
+
+void TestMeasuringTool::copyWithoutPinsTakesTheLabel()
+{
+    QFETCH(bool, readout);
+    freeze();
+    if (readout)
+        m_form->MesslinieClick();
+    QVERIFY(zvtest::item(*m_form, "MesswertKopieren")->menuAction()->isEnabled());
+    QTest::mouseMove(picture(), QPoint(499, 330));
+    QTest::mouseMove(picture(), QPoint(500, 330));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("137 × 60 pix"));
+}
+
+void TestMeasuringTool::arrowsMoveTheMeasuredPoint()
+{
+    freeze();
+    const QRect ruler = m_form->frameGeometry();
+    // Just left of the shape: the ground's width; one pixel right: the shape's.
+    QTest::mouseMove(picture(), QPoint(435, 330));
+    QTest::mouseMove(picture(), QPoint(436, 330));
+    QCOMPARE(set().current()->box.width(), 437);
+    QTest::keyClick(m_form, Qt::Key_Right);
+    QCOMPARE(set().pointer(), std::optional<QPoint>(QPoint(437, 330)));
+    QCOMPARE(set().current()->box, Shape);
+    QTest::keyClick(m_form, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(set().pointer(), std::optional<QPoint>(QPoint(437, 340)));
+    QTest::keyClick(m_form, Qt::Key_Left);
+    QCOMPARE(set().pointer(), std::optional<QPoint>(QPoint(436, 340)));
+    QCOMPARE(m_form->frameGeometry(), ruler);
+    // A drag's end moves too, far from any edge.
+    QTest::keyClick(m_form, Qt::Key_3);
+    QTest::mouseMove(picture(), QPoint(300, 600));
+    QTest::mousePress(picture(), Qt::LeftButton, {}, QPoint(300, 600));
+    QTest::keyClick(m_form, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(set().current()->from, QPoint(300, 600));
+    QCOMPARE(set().current()->to, QPoint(310, 600));
+}
+
+void TestMeasuringTool::deleteTakesThePinUnderThePointer()
+{
+    freeze();
+    click(QPoint(500, 330));
+    QTest::keyClick(m_form, Qt::Key_2);
+    drag(QPoint(400, 270), QPoint(620, 390));
+    QTest::keyClick(m_form, Qt::Key_1);
+    QCOMPARE(set().pins().size(), std::size_t(2));
+    // On the first pin's beam, off the box: the first goes.
+    QTest::mouseMove(picture(), QPoint(470, 331));
+    QTest::keyClick(m_form, Qt::Key_Delete);
+    QCOMPARE(set().pins().size(), std::size_t(1));
+    QCOMPARE(set().pins()[0].kind, MeasureKind::Rahmen);
+    // Over no pin: the last one.
+    QTest::mouseMove(picture(), QPoint(100, 600));
+    QTest::keyClick(m_form, Qt::Key_Delete);
+    QVERIFY(set().pins().empty());
+}
+
+void TestMeasuringTool::doubleClickPinsTwice()
+{
+    freeze();
+    QTest::mouseMove(picture(), QPoint(499, 330));
+    QTest::mouseMove(picture(), QPoint(500, 330));
+    // As the window system tells a widget two quick clicks: the second press is a double click.
+    QTest::mouseClick(picture(), Qt::LeftButton, {}, QPoint(500, 330));
+    QTest::mouseDClick(picture(), Qt::LeftButton, {}, QPoint(500, 330));
+    QTest::mouseRelease(picture(), Qt::LeftButton, {}, QPoint(500, 330));
+    QCOMPARE(set().pins().size(), std::size_t(2));
 }
 
 ZV_TEST_MAIN(TestMeasuringTool)

@@ -242,9 +242,11 @@ void TestStandbild::readsAndFindsEdgesOnThePicture()
     QVERIFY(zvtest::item(*m_form, "Kanten")->checked());
     QCOMPARE(m_form->readout()->overlay()->picture().text, QStringLiteral("137 pix"));
     QCOMPARE(m_form->readout()->overlay()->picture().edges, (std::vector<int>{337, 474}));
+    // What is copied is what the label beside the pointer shows: the measuring set's width and
+    // height there, which the gap between the edges agrees with.
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(m_form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("137 pix"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("137 × 60 pix"));
     // The loupe shows the picture's pixels.
     QTest::keyClick(m_form, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(zvtest::item(*m_form, "Lupe")->checked());

@@ -99,15 +99,24 @@ constexpr bool inCommandOrder()
 }
 static_assert(inCommandOrder(), "the table is indexed by Command");
 
+// While the screen is frozen the arrows move the point being measured, else the ruler.
+void moveBy(F &f, int dx, int dy)
+{
+    if (f.freezeSession().frozen())
+        f.measuringTool().nudge(dx, dy);
+    else
+        f.placement().moveBy(dx, dy);
+}
+
 const KeyRow Keys[] = {
-    {Qt::Key_Left, [](F &f) { f.placement().moveBy(-1, 0); }},
-    {Qt::Key_Right, [](F &f) { f.placement().moveBy(1, 0); }},
-    {Qt::Key_Up, [](F &f) { f.placement().moveBy(0, -1); }},
-    {Qt::Key_Down, [](F &f) { f.placement().moveBy(0, 1); }},
-    {Qt::SHIFT | Qt::Key_Left, [](F &f) { f.placement().moveBy(-10, 0); }},
-    {Qt::SHIFT | Qt::Key_Right, [](F &f) { f.placement().moveBy(10, 0); }},
-    {Qt::SHIFT | Qt::Key_Up, [](F &f) { f.placement().moveBy(0, -10); }},
-    {Qt::SHIFT | Qt::Key_Down, [](F &f) { f.placement().moveBy(0, 10); }},
+    {Qt::Key_Left, [](F &f) { moveBy(f, -1, 0); }},
+    {Qt::Key_Right, [](F &f) { moveBy(f, 1, 0); }},
+    {Qt::Key_Up, [](F &f) { moveBy(f, 0, -1); }},
+    {Qt::Key_Down, [](F &f) { moveBy(f, 0, 1); }},
+    {Qt::SHIFT | Qt::Key_Left, [](F &f) { moveBy(f, -10, 0); }},
+    {Qt::SHIFT | Qt::Key_Right, [](F &f) { moveBy(f, 10, 0); }},
+    {Qt::SHIFT | Qt::Key_Up, [](F &f) { moveBy(f, 0, -10); }},
+    {Qt::SHIFT | Qt::Key_Down, [](F &f) { moveBy(f, 0, 10); }},
     {Qt::ALT | Qt::Key_Left, [](F &f) { f.placement().changeLength(Qt::Horizontal, -1); }},
     {Qt::ALT | Qt::Key_Right, [](F &f) { f.placement().changeLength(Qt::Horizontal, 1); }},
     {Qt::ALT | Qt::Key_Up, [](F &f) { f.placement().changeLength(Qt::Vertical, -1); }},
@@ -133,9 +142,12 @@ const KeyRow Keys[] = {
     {Qt::SHIFT | Qt::Key_F10,
      [](F &f) { f.popupMenu()->popup(f.ruler()->mapToGlobal(QPoint(0, 0))); }},
     {Qt::Key_Menu, [](F &f) { f.popupMenu()->popup(f.ruler()->mapToGlobal(QPoint(0, 0))); }},
-    // Clears the read-out's marker, or without one ends the frozen picture.
+    // Cancels a box or a segment being drawn; else clears the read-out's marker; else ends the
+    // frozen picture.
     {Qt::Key_Escape,
      [](F &f) {
+         if (f.measuringTool().cancelDrag())
+             return;
          if (f.readout()->marker())
              f.readout()->clearMarker();
          else

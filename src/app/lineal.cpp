@@ -165,6 +165,9 @@ void TFormLineal::wireRules()
         action(Command::Einfrieren)->setChecked(frozen);
         m_outer.setStayOnTop(frozen || action(Command::Vordergrund)->checked());
         offerSave(frozen);
+        item(Command::MesswertKopieren)
+            ->menuAction()
+            ->setEnabled(frozen || item(Command::Messlinie)->checked());
         if (frozen) {
             connect(m_freeze->picture(), &FrozenPictureWindow::pressed, this,
                     [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint global) {
@@ -428,8 +431,10 @@ void TFormLineal::MesslinieClick()
     if (!messlinie->checked())
         m_pixelTools->stopAll();
     m_readout->setActive(messlinie->checked());
-    // Without the read-out there is nothing to copy.
-    item(Command::MesswertKopieren)->menuAction()->setEnabled(messlinie->checked());
+    // Without the read-out there is nothing to copy, but on the frozen picture.
+    item(Command::MesswertKopieren)
+        ->menuAction()
+        ->setEnabled(messlinie->checked() || m_freeze->frozen());
 }
 
 void TFormLineal::setAccessibleTexts()

@@ -107,6 +107,7 @@ void EdgeFinder::attach()
     }
     if (!m_loupeOn && m_loupe)
         m_loupe->hide();
+    tellLoupePlace();
     m_readout->update();
 }
 
@@ -203,6 +204,16 @@ void EdgeFinder::look(QPoint global)
         m_lastKey = key;
     else
         m_lastKey.reset();
+    tellLoupePlace();
+}
+
+void EdgeFinder::tellLoupePlace()
+{
+    const QRect now = m_loupe && m_loupe->isVisible() ? m_loupe->geometry() : QRect();
+    if (now == m_toldLoupe)
+        return;
+    m_toldLoupe = now;
+    Q_EMIT loupePlaced(now);
 }
 
 QPoint EdgeFinder::loupeCentre(QPoint global) const

@@ -58,6 +58,10 @@ public:
     // (on the frozen picture), else the read-out's.
     void setMeasuringReading(const QString &reading);
 
+Q_SIGNALS:
+    // The loupe's window moved beside the pointer (on the desktop), or went: empty.
+    void loupePlaced(const QRect &loupe);
+
 private:
     struct Key
     {
@@ -78,6 +82,7 @@ private:
     // The screen became a picture, or live again: nothing read before holds.
     void pixelsChanged();
     void showLoupeReading();
+    void tellLoupePlace();
     void look(QPoint global);
     std::optional<PointerReadout::EdgeReadout> readout(QPoint global, const zvscale::Scale &scale,
                                                        std::optional<int> marker);
@@ -99,6 +104,7 @@ private:
     std::unique_ptr<LoupeWindow> m_loupe;
     QString m_readoutReading;
     QString m_measuringReading;
+    QRect m_toldLoupe;
     std::optional<Key> m_lastKey;
     std::optional<zvedges::ScanLine> m_line;
     zvedges::Edges m_edges;

@@ -224,15 +224,20 @@ void FreezeSession::setOwnWindowsHidden(bool hidden)
         for (QWidget *w : QApplication::topLevelWidgets()) {
             // An open menu closes by itself; shown again it would not work.
             if (w->isVisible() && w != m_picture.get() && w->windowType() != Qt::Popup) {
-                m_hiddenForPicture.emplace_back(w);
+                m_hiddenForPicture.push_back({w, w->frameGeometry().topLeft()});
                 w->hide();
             }
         }
         return;
     }
-    for (const QPointer<QWidget> &w : m_hiddenForPicture) {
-        if (w)
-            w->show();
+    for (const auto &[w, place] : m_hiddenForPicture) {
+        if (!w)
+            continue;
+        // A window the window manager placed itself would be placed anew, over a monitor the
+        // picture now fills: it asks to come back where it was.
+        if (QWindow *handle = w->windowHandle())
+            handle->setFramePosition(place);
+        w->show();
     }
     m_hiddenForPicture.clear();
     m_window.raise();

@@ -80,5 +80,10 @@ private:
     bool m_retaking = false;
     std::unique_ptr<WaitNote> m_note;
     std::unique_ptr<FrozenPictureWindow> m_picture;
-    std::vector<QPointer<QWidget>> m_hiddenForPicture;
+    struct Hidden
+    {
+        QPointer<QWidget> window;
+        QPoint place;
+    };
+    std::vector<Hidden> m_hiddenForPicture;
 };

@@ -15,6 +15,7 @@
 #include "ruler/zvxyrul.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QShortcut>
 
@@ -25,12 +26,14 @@ const PictureKeyRow PictureKeys[] = {
     {Qt::Key_1, [](MeasuringTool &t) { t.setMode(MeasureKind::Abstaende); }},
     {Qt::Key_2, [](MeasuringTool &t) { t.setMode(MeasureKind::Rahmen); }},
     {Qt::Key_3, [](MeasuringTool &t) { t.setMode(MeasureKind::Strecke); }},
-    {Qt::Key_Delete, [](MeasuringTool &t) { t.removeLastPin(); }},
+    {Qt::Key_Delete, [](MeasuringTool &t) { t.removePinAtPointer(); }},
     {Qt::Key_Backspace, [](MeasuringTool &t) { t.removeLastPin(); }},
 };
 
 // Labels stand this far from the pointer: clear of its cross.
 constexpr int LabelGap = 16;
+// How near the pointer a pin's line passes for Delete to take that pin.
+constexpr int PinReach = 3;
 } // namespace
 
 std::span<const PictureKeyRow> pictureKeyTable()
@@ -51,6 +54,14 @@ MeasuringTool::MeasuringTool(FreezeSession &freeze, ScreenPixels &pixels, TzvXYR
             stop();
     });
     connect(&m_ruler, &TzvXYRul::scaleChanged, this, &MeasuringTool::unitChanged);
+    if (m_finder) {
+        connect(m_finder, &EdgeFinder::loupePlaced, this, [this](const QRect &loupe) {
+            if (loupe == m_loupe)
+                return;
+            m_loupe = loupe;
+            refresh();
+        });
+    }
     connect(&m_tolerance, &RangedValue::changed, this, &MeasuringTool::toleranceChanged);
 }
 
@@ -75,9 +86,11 @@ void MeasuringTool::start(FrozenPictureWindow &picture)
     connect(&picture, &FrozenPictureWindow::released, this, &MeasuringTool::released);
     connect(&picture, &FrozenPictureWindow::pointerLeft, this, &MeasuringTool::pointerLeft);
     m_plainDescription = picture.accessibleDescription();
+    // From the moment the picture is shown, whichever of the program's windows has the focus:
+    // the ruler keeps it after Ctrl+B, and a click to move it would measure.
     for (const PictureKeyRow &row : pictureKeyTable()) {
         auto *shortcut = new QShortcut(QKeySequence(row.key), m_view);
-        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setContext(Qt::ApplicationShortcut);
         connect(shortcut, &QShortcut::activated, this,
                 [this, run = row.run] { runReporting([this, run] { run(*this); }); });
     }
@@ -130,6 +143,40 @@ void MeasuringTool::removeLastPin()
         refresh();
 }
 
+void MeasuringTool::removePinAtPointer()
+{
+    if (!active())
+        return;
+    std::optional<std::size_t> pin;
+    if (const auto pointer = m_set->pointer())
+        pin = zvmeasure::pinAt(m_view->drawing(), m_set->pins(), *pointer,
+                               zvscreen::scaledLength(PinReach, m_picture->logicalDpiY()));
+    if (pin ? m_set->removePin(*pin) : m_set->removeLastPin())
+        refresh();
+}
+
+bool MeasuringTool::cancelDrag()
+{
+    if (!active() || !m_set->cancelDrag())
+        return false;
+    refresh();
+    return true;
+}
+
+void MeasuringTool::nudge(int dx, int dy)
+{
+    if (!active())
+        return;
+    // The pointer itself moves, so that a drag goes on from there; where the desktop does not
+    // let a program move it, the measurement moves all the same.
+    const QPoint at =
+        m_set->pointer().value_or(QCursor::pos() - m_pixels.origin()) + QPoint(dx, dy);
+    const QPoint global = at + m_pixels.origin();
+    QCursor::setPos(m_picture->screen(), global);
+    m_set->pointerMoved(at, QGuiApplication::keyboardModifiers());
+    refresh();
+}
+
 void MeasuringTool::pointerMoved(QPoint global, Qt::KeyboardModifiers modifiers)
 {
     if (!active())
@@ -179,6 +226,8 @@ void MeasuringTool::refresh()
     const QFont &font = m_view->labelFont();
     in.labelSize = [&font](const QString &text) { return zvmeasure::labelSize(font, text); };
     in.gap = zvscreen::scaledLength(LabelGap, m_picture->logicalDpiY());
+    if (!m_loupe.isEmpty())
+        in.keepClear.push_back(m_loupe.translated(-m_pixels.origin()));
     m_view->setDrawing(zvmeasure::layoutDrawing(in));
     const QString text = m_set->accessibleText();
     const QString description = m_plainDescription + QStringLiteral(". ") + text;
@@ -198,6 +247,8 @@ void MeasuringTool::copy() const
 {
     if (hasPins())
         QGuiApplication::clipboard()->setText(m_set->pinTable());
+    else if (const QString shown = liveText(); !shown.isEmpty())
+        QGuiApplication::clipboard()->setText(shown);
     else if (m_readout)
         m_readout->copyToClipboard();
 }

@@ -48,10 +48,16 @@ public:
     zvmeasure::MeasureKind mode() const;
     void setMode(zvmeasure::MeasureKind mode);
     void removeLastPin();
+    // The pin under the pointer, else the last one.
+    void removePinAtPointer();
+    // Escape while a box or a segment is drawn: that drag goes, the picture and its pins stay.
+    bool cancelDrag();
+    // The arrow keys: the point being measured moves by whole pixels.
+    void nudge(int dx, int dy);
 
     bool hasPins() const;
     // What "Messwert kopieren" copies: the pins' table on the frozen picture where there are
-    // pins, else what the read-out shows.
+    // pins, else what the label beside the pointer shows there, else the read-out's reading.
     void copy() const;
     // The picture with its pins, as it is saved.
     QImage savedPicture() const;
@@ -92,6 +98,7 @@ private:
     QPointer<FrozenPictureWindow> m_picture;
     QPointer<MeasuringSetView> m_view;
     QString m_plainDescription;
+    QRect m_loupe; // on the desktop; empty while it is hidden
     PictureSave *m_saving;
 };
 

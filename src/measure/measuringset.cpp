@@ -34,6 +34,15 @@ QPoint MeasuringSet::segmentEnd(QPoint pixel, Qt::KeyboardModifiers modifiers)
     return snapEnd(m_lines, pixel, m_tolerance);
 }
 
+QPoint MeasuringSet::onPicture(QPoint pixel) const
+{
+    const QRect all = m_lines.rect();
+    if (all.isEmpty())
+        return pixel;
+    return QPoint(std::clamp(pixel.x(), all.left(), all.right()),
+                  std::clamp(pixel.y(), all.top(), all.bottom()));
+}
+
 Measurement MeasuringSet::measure(QPoint pixel, Qt::KeyboardModifiers modifiers)
 {
     Measurement m;
@@ -42,12 +51,20 @@ Measurement MeasuringSet::measure(QPoint pixel, Qt::KeyboardModifiers modifiers)
     case MeasureKind::Abstaende:
         return beamsAt(m_lines, pixel, m_tolerance);
     case MeasureKind::Rahmen:
-        m.box = QRect(*m_press, pixel).normalized();
+        m.box = QRect(onPicture(*m_press), onPicture(pixel)).normalized();
         break;
-    case MeasureKind::Strecke:
+    case MeasureKind::Strecke: {
         m.from = m_start;
-        m.to = segmentEnd(pixel, modifiers);
+        // An end past the picture's last pixel lies on its far border.
+        const QPoint at = onPicture(pixel);
+        m.to = segmentEnd(at, modifiers);
+        const QRect all = m_lines.rect();
+        if (pixel.x() > all.right() && m.to.x() == at.x())
+            m.to.rx() = all.right() + 1;
+        if (pixel.y() > all.bottom() && m.to.y() == at.y())
+            m.to.ry() = all.bottom() + 1;
         break;
+    }
     }
     return m;
 }
@@ -66,7 +83,7 @@ void MeasuringSet::pressed(QPoint pixel, Qt::KeyboardModifiers modifiers)
     m_pointer = pixel;
     m_press = pixel;
     if (m_mode == MeasureKind::Strecke)
-        m_start = segmentEnd(pixel, modifiers);
+        m_start = segmentEnd(onPicture(pixel), modifiers);
     m_current = measure(pixel, modifiers);
 }
 
@@ -108,11 +125,30 @@ void MeasuringSet::pointerLeft()
         m_current.reset();
 }
 
+bool MeasuringSet::cancelDrag()
+{
+    if (!m_press)
+        return false;
+    m_press.reset();
+    // Abstände go on measuring at the pointer; nothing else is drawn without a press.
+    if (m_mode != MeasureKind::Abstaende)
+        m_current.reset();
+    return true;
+}
+
 bool MeasuringSet::removeLastPin()
 {
     if (m_pins.empty())
         return false;
     m_pins.pop_back();
+    return true;
+}
+
+bool MeasuringSet::removePin(std::size_t index)
+{
+    if (index >= m_pins.size())
+        return false;
+    m_pins.erase(m_pins.begin() + std::ptrdiff_t(index));
     return true;
 }
 

@@ -39,6 +39,9 @@ public:
     bool released(QPoint pixel, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The pointer left the picture: the live measurement goes.
     void pointerLeft();
+    // Drops what the held button began (a box or a segment being drawn, a click not yet let go),
+    // as if the press had not been; whether there was one.
+    bool cancelDrag();
 
     std::optional<QPoint> pointer() const { return m_pointer; }
     bool dragging() const { return m_press.has_value(); }
@@ -49,6 +52,7 @@ public:
     const std::vector<zvmeasure::Measurement> &pins() const { return m_pins; }
     // Returns whether there was one.
     bool removeLastPin();
+    bool removePin(std::size_t index);
     void clearPins() { m_pins.clear(); }
 
     // What Ctrl+Shift+C copies when there are pins.
@@ -58,6 +62,9 @@ public:
 
 private:
     zvmeasure::Measurement measure(QPoint pixel, Qt::KeyboardModifiers modifiers);
+    // Nothing is measured off the picture: a box's corner or a segment's end dragged beyond it
+    // stays on its border.
+    QPoint onPicture(QPoint pixel) const;
     QPoint segmentEnd(QPoint pixel, Qt::KeyboardModifiers modifiers);
 
     zvmeasure::PictureLines m_lines;

@@ -5,6 +5,7 @@
 #include "measure/measuringset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QFontMetrics>
 
 namespace zvmeasure {
@@ -66,36 +67,6 @@ QString SetDrawing::hintText() const
     return hintParts.join(hintSeparator());
 }
 
-QRect placeBeside(QPoint anchor, QSize size, const QRect &area, int gap)
-{
-    const int right = anchor.x() + gap;
-    const int left = anchor.x() - gap - size.width() + 1;
-    const int below = anchor.y() + gap;
-    const int above = anchor.y() - gap - size.height() + 1;
-    const QRect corners[] = {QRect(QPoint(right, below), size), QRect(QPoint(left, below), size),
-                             QRect(QPoint(right, above), size), QRect(QPoint(left, above), size)};
-    for (const QRect &r : corners) {
-        if (area.contains(r))
-            return r;
-    }
-    const auto onArea = [&area](int from, int length, int first, int last) {
-        return std::clamp(from, first, std::max(first, last - length + 1));
-    };
-    // Below or above with the box slid along, or beside with the box slid up or down: either
-    // way it stays clear of the anchor's square.
-    for (const int y : {below, above}) {
-        if (y >= area.top() && y + size.height() - 1 <= area.bottom())
-            return QRect(QPoint(onArea(right, size.width(), area.left(), area.right()), y), size);
-    }
-    for (const int x : {right, left}) {
-        if (x >= area.left() && x + size.width() - 1 <= area.right())
-            return QRect(QPoint(x, onArea(below, size.height(), area.top(), area.bottom())), size);
-    }
-    return QRect(QPoint(onArea(right, size.width(), area.left(), area.right()),
-                        onArea(below, size.height(), area.top(), area.bottom())),
-                 size);
-}
-
 QRect placeHint(QPoint pointer, QSize size, const QRect &area, int margin)
 {
     const int left = area.left() + margin;
@@ -128,27 +99,85 @@ SetDrawing layoutDrawing(const DrawingInput &in)
 {
     SetDrawing d;
     const MeasuringSet &set = *in.set;
-    const auto label = [&](QPoint anchor, const QString &text) {
-        d.labels.push_back({placeBeside(anchor, in.labelSize(text), in.area, in.gap), text});
+    LabelSpace taken(in.area);
+    const auto label = [&](QPoint anchor, const QString &text, int pin) {
+        const PlacedLabel placed = placeApart(anchor, in.labelSize(text), in.area, in.gap, taken);
+        taken.add(placed.box);
+        DrawnLabel l{placed.box, text, pin, std::nullopt};
+        if (placed.aside)
+            l.leader = leaderTo(anchor, placed.box);
+        d.labels.push_back(std::move(l));
     };
     int n = 0;
     for (const Measurement &pin : set.pins()) {
         const QPoint anchor = addShape(d, pin, in.area);
         label(anchor,
-              QStringLiteral("%1: %2").arg(QString::number(++n), labelText(pin, set.unit())));
+              QStringLiteral("%1: %2").arg(QString::number(n + 1), labelText(pin, set.unit())), n);
+        ++n;
     }
     if (!in.live)
         return d;
-    if (const auto &current = set.current()) {
-        const QPoint anchor = addShape(d, *current, in.area);
-        label(set.pointer().value_or(anchor), labelText(*current, set.unit()));
-    }
     d.hintParts = hintParts();
     d.hintCurrent = hintPartOf(set.mode());
     const QSize hint = in.labelSize(d.hintText());
     const QPoint pointer = set.pointer().value_or(in.area.topRight());
     d.hintBox = placeHint(pointer, hint, in.area, in.gap / 2);
+    if (const auto &current = set.current()) {
+        taken.add(d.hintBox);
+        for (const QRect &r : in.keepClear)
+            taken.add(r);
+        const QPoint anchor = addShape(d, *current, in.area);
+        label(set.pointer().value_or(anchor), labelText(*current, set.unit()), -1);
+    }
     return d;
+}
+
+namespace {
+int distanceToSegment(QPoint p, QLine line)
+{
+    const double dx = line.dx(), dy = line.dy();
+    const double lengthSquared = dx * dx + dy * dy;
+    double t = 0;
+    if (lengthSquared > 0)
+        t = std::clamp(((p.x() - line.x1()) * dx + (p.y() - line.y1()) * dy) / lengthSquared, 0.0,
+                       1.0);
+    return int(std::lround(std::hypot(line.x1() + t * dx - p.x(), line.y1() + t * dy - p.y())));
+}
+
+bool near(const Measurement &m, QPoint p, int reach)
+{
+    switch (m.kind) {
+    case MeasureKind::Abstaende: {
+        const QRect b = m.box;
+        return distanceToSegment(p, QLine(b.left(), m.pointer.y(), b.right(), m.pointer.y())) <=
+                   reach ||
+               distanceToSegment(p, QLine(m.pointer.x(), b.top(), m.pointer.x(), b.bottom())) <=
+                   reach;
+    }
+    case MeasureKind::Rahmen: {
+        const QRect outer = m.box.adjusted(-1 - reach, -1 - reach, 1 + reach, 1 + reach);
+        const QRect inner = m.box.adjusted(reach, reach, -reach, -reach);
+        return outer.contains(p) && !inner.contains(p);
+    }
+    case MeasureKind::Strecke:
+        return distanceToSegment(p, QLine(m.from, m.to)) <= reach;
+    }
+    return false;
+}
+} // namespace
+
+std::optional<std::size_t> pinAt(const SetDrawing &drawing, const std::vector<Measurement> &pins,
+                                 QPoint point, int reach)
+{
+    for (auto l = drawing.labels.rbegin(); l != drawing.labels.rend(); ++l) {
+        if (l->pin >= 0 && std::size_t(l->pin) < pins.size() && l->box.contains(point))
+            return std::size_t(l->pin);
+    }
+    for (std::size_t i = pins.size(); i-- > 0;) {
+        if (near(pins[i], point, reach))
+            return i;
+    }
+    return std::nullopt;
 }
 
 } // namespace zvmeasure

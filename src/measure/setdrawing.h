@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "measure/labelplace.h"
 #include "measure/measurement.h"
 
 #include <functional>
+#include <optional>
 #include <QFont>
 #include <QLine>
 #include <QRect>
@@ -21,6 +23,9 @@ struct DrawnLabel
 {
     QRect box;
     QString text;
+    int pin = -1; // the pin it belongs to, from 0; -1: the live measurement's
+    // Where it had to stand away from what it labels, a thin line back to it.
+    std::optional<QLine> leader;
 
     bool operator==(const DrawnLabel &) const = default;
 };
@@ -51,14 +56,19 @@ struct DrawingInput
     // The live measurement, its label and the hint line; off for the saved picture, which
     // shows the pins alone.
     bool live = true;
+    // What the live label stays off besides the pins' labels: the loupe's window over the
+    // picture.
+    std::vector<QRect> keepClear;
 };
+// The pins' labels stand apart from one another; the live label stands apart from them, from the
+// hint line and from what it is to keep clear of.
 SetDrawing layoutDrawing(const DrawingInput &in);
 
-// A box of `size` beside `anchor`, `gap` away from it on both axes: below and right where it
-// fits wholly on `area`, else in the next corner that does, else pushed onto the area on the
-// side that keeps it clear of the anchor. Never over the square of `gap` around the anchor
-// where the area has room for it.
-QRect placeBeside(QPoint anchor, QSize size, const QRect &area, int gap);
+// The pin at a point of the picture: the last one whose label holds it or whose lines pass within
+// `reach` of it.
+std::optional<std::size_t> pinAt(const SetDrawing &drawing, const std::vector<Measurement> &pins,
+                                 QPoint point, int reach);
+
 // The hint's box at the corner of `area` (`margin` inside) farthest from the pointer.
 QRect placeHint(QPoint pointer, QSize size, const QRect &area, int margin);
 

@@ -29,8 +29,11 @@ QRegion MeasuringSetView::area(const SetDrawing &d)
     }
     for (const QRect &m : d.marks)
         r += m.adjusted(-1, -1, 1, 1);
-    for (const DrawnLabel &l : d.labels)
+    for (const DrawnLabel &l : d.labels) {
         r += l.box;
+        if (l.leader)
+            r += QRect(l.leader->p1(), l.leader->p2()).normalized().adjusted(-2, -2, 2, 2);
+    }
     if (!d.hintParts.isEmpty())
         r += d.hintBox;
     return r;

@@ -81,6 +81,15 @@ void paintDrawing(QPainter &painter, const SetDrawing &d, const QFont &font)
 
     painter.setFont(font);
     const QFontMetrics metrics(font);
+    // Leaders under every label, so that none crosses another's text.
+    for (const DrawnLabel &l : d.labels) {
+        if (l.leader)
+            paintSeam(painter, *l.leader);
+    }
+    for (const DrawnLabel &l : d.labels) {
+        if (l.leader)
+            paintLine(painter, *l.leader);
+    }
     for (const DrawnLabel &l : d.labels) {
         painter.fillRect(l.box, LabelGround);
         fillOutline(painter, l.box, MeasureColour);

@@ -240,6 +240,11 @@ class Ruler:
         self.focus(wid)
         _run(["xdotool", "key", "--delay", "30", *keys], self.env)
 
+    def press(self, *keys):
+        """Keys as a keyboard sends them (XTEST), to whichever window has the focus now: no
+        focus is set first."""
+        _run(["xdotool", "key", "--delay", "30", *keys], self.env)
+
     def type(self, text):
         _run(["xdotool", "type", "--delay", "20", text], self.env)
 

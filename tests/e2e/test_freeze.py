@@ -65,6 +65,8 @@ class FreezeTest(unittest.TestCase):
         # The ruler is where it was, above the picture.
         ruler.wait_geometry((100, 323, 1600, 27))
         self.assertTrue(self.ruler_under_pointer(ruler, 900, 336))
+        # A box chosen and none drawn: nothing beside the pointer, so the copy is the read-out's.
+        ruler.key("2")
         # The read-out follows the pointer over the picture, beside the ruler.
         self.assertEqual(self.copied(ruler, 250, SCENE_TOP + 50), "150 pix")
         # Edge finding reads the picture: the gap between the rectangles is still there.
@@ -100,7 +102,8 @@ class FreezeTest(unittest.TestCase):
         ruler.focus(picture)
         # The click pinned what it measured; Delete, a key of the picture's own, takes it off.
         _run(["xdotool", "key", "Delete"], ruler.env)
-        _run(["xdotool", "key", "ctrl+e"], ruler.env)
+        # A box chosen and none drawn: nothing beside the pointer, so the copy is the read-out's.
+        _run(["xdotool", "key", "2", "ctrl+e"], ruler.env)
         self.assertEqual(self.copied(ruler, 370, SCENE_TOP + 50), "64 pix")
         ruler.key("Escape", wid=picture)
         wait_until(lambda: not ruler.find_windows(FROZEN), what="the picture to go")

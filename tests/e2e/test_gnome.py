@@ -16,13 +16,17 @@ from wayland import (FROZEN, POINTER, SCENE, GnomeShell, Pointer, WaylandRuler, 
 
 # A native window over each monitor: on the left one a block 137 pixels wide at x = 200, on the
 # right one a block 91 pixels wide at x = 1920 + 300.
-SCENES = (["0", "0", "1920", "1080", "f0f0f0", "rect,200,400,137,100,3060c0"],
+# Below the first, a toolkit's card 200 x 120 at (800, 700) with a short shadow.
+SCENES = (["0", "0", "1920", "1080", "f0f0f0", "rect,200,400,137,100,3060c0",
+           "shadow,800,700,200,120,ffffff,1,1,50"],
           ["1920", "0", "1280", "1024", "f0f0f0", "rect,300,500,91,60,c03060"])
 LEFT = "[Lineal]\nNormalPos=100,300,1700,327\n[Messlinie]\nAktiv=True\n"
 RIGHT = "[Lineal]\nNormalPos=2000,300,3000,327\n[Messlinie]\nAktiv=True\n"
 NOTE = "^Warte auf die Erlaubnis des Desktops"
 BOX = "^Zelv Lineal$"
 TAB, RETURN, ESCAPE = "ff09", "ff0d", "ff1b"
+CONTROL, SHIFT = "ffe3", "ffe1"
+HEADER = "Nr.\tArt\tBreite/Δx\tHöhe/Δy\tLänge\tWinkel\tEinheit\n"
 # Someone who reads GNOME's question before answering it: longer than a quick click.
 USER_READS = 12.0
 ALLOW_AGAIN = ("gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore "
@@ -84,11 +88,34 @@ class GnomeTest(WaylandSteps, unittest.TestCase):
         frozen = self.freeze(ruler)
         ruler.wait_geometry((0, 0, 1920, 1080), wid=frozen)
         self.assertEqual(ruler.find_windows(NOTE), [])
+        # A box chosen and none drawn: nothing beside the pointer, so the copy is the read-out's.
+        ruler.key("2")
         self.assertEqual(self.copied(ruler, 250, 450), "150 pix")
         ruler.key("ctrl+e")
         self.assertEqual(self.copied(ruler, 250, 450), "137 pix")
         self.assert_no_pictures_left()
         ruler.key("Escape")
+        wait_until(lambda: not ruler.find_windows(FROZEN), what="the picture to go")
+        self.end(ruler)
+
+    def test_box_around_a_card_right_after_ctrl_b(self):
+        # A new user's first box, with the compositor's own keyboard and pointer: Ctrl+B, at
+        # once 2 as the line of keys says, a box drawn loosely around the card, the copy.
+        self.shell.allow_screenshots()
+        ruler = self.start_ruler("[Lineal]\nNormalPos=100,300,1700,327\n", (100, 300, 1600, 27))
+        self.pointer.move(700, 600)
+        self.pointer.key(CONTROL, "62")
+        self.frozen(ruler)
+        self.pointer.key("32")
+        self.pointer.drag((775, 675), (1025, 845))
+
+        def copied():
+            self.pointer.key(CONTROL, SHIFT, "63")
+            text = _run([SCENE, "--clipboard"], dict(ruler.env, QT_QPA_PLATFORM="xcb"))
+            return text if text.count("\n") == 2 else None
+        self.assertEqual(wait_until(copied, timeout=10, interval=0.3, what="the pins' table"),
+                         HEADER + "1\tRahmen\t200\t120\t\t\tpix\n")
+        self.pointer.key(ESCAPE)
         wait_until(lambda: not ruler.find_windows(FROZEN), what="the picture to go")
         self.end(ruler)
 
@@ -98,6 +125,8 @@ class GnomeTest(WaylandSteps, unittest.TestCase):
         self.pointer.move(2500, 700)
         frozen = self.freeze(ruler)
         ruler.wait_geometry((1920, 0, 1280, 1024), wid=frozen)
+        # A box chosen and none drawn: nothing beside the pointer, so the copy is the read-out's.
+        ruler.key("2")
         self.assertEqual(self.copied(ruler, 2250, 530), "250 pix")
         ruler.key("ctrl+e")
         self.assertEqual(self.copied(ruler, 2250, 530), "91 pix")
@@ -140,6 +169,8 @@ class GnomeTest(WaylandSteps, unittest.TestCase):
         start = time.monotonic()
         self.freeze(ruler, timeout=5)
         self.assertLess(time.monotonic() - start, 5)
+        # A box chosen and none drawn: nothing beside the pointer, so the copy is the read-out's.
+        ruler.key("2")
         self.assertEqual(self.copied(ruler, 250, 450), "150 pix")
         self.assert_no_pictures_left()
         self.end(ruler)

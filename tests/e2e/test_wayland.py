@@ -145,6 +145,8 @@ class WaylandTest(WaylandSteps, unittest.TestCase):
         self.pointer.move(900, 310)
         wait_until(lambda: self.x_sees_pointer_over_ruler(ruler),
                    what="the ruler above the picture")
+        # A box chosen and none drawn: nothing beside the pointer, so the copy is the read-out's.
+        ruler.key("2")
         # Over what the native window showed, the read-out follows the pointer...
         self.assertEqual(self.copied(ruler, 250, 450), "150 pix")
         self.assertEqual(self.copied(ruler, 700, 600), "600 pix")
@@ -172,6 +174,8 @@ class WaylandTest(WaylandSteps, unittest.TestCase):
         self.pointer.move(900, 310)
         wait_until(lambda: self.x_sees_pointer_over_ruler(ruler),
                    what="the ruler above the picture")
+        # A box chosen and none drawn: nothing beside the pointer, so the copy is the read-out's.
+        ruler.key("2")
         self.assertEqual(self.copied(ruler, 900, 600), "800 pix")
 
     def test_without_a_portal_one_message_and_nothing_frozen(self):

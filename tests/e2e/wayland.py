@@ -51,6 +51,13 @@ class Pointer:
         """Keys as X keysyms in hex (ff09 Tab, ff0d Return, ff1b Escape), pressed together."""
         self.command("key " + " ".join(keysyms))
 
+    def drag(self, start, end):
+        """The left button pressed at one point of the desktop and let go at another."""
+        self.move(*start)
+        self.command("down")
+        self.move(*end)
+        self.command("up")
+
 
 class WaylandSteps:
     """Steps of a test class that has a compositor's `pointer`."""

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QBuffer>
 #include <QFont>
+#include <QLinearGradient>
 #include <QPainter>
 #include <vector>
 
@@ -119,6 +121,78 @@ QImage gradient()
             image.setPixel(x, y, qRgb(v, v, v + 10));
     }
     QPainter(&image).fillRect(GradientShape, QColor(255, 200, 0));
+    return image;
+}
+
+QImage jpegBlock(const QRect &block, int quality)
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(QColor(240, 240, 240));
+    QPainter(&image).fillRect(block, QColor(48, 96, 192));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage back;
+    if (!image.save(&buffer, "JPG", quality) || !back.loadFromData(bytes, "JPG"))
+        return QImage();
+    return back.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage shadowedCard(int offset, double sigma, int depth)
+{
+    constexpr int Ground = 235;
+    QImage image(400, 300, QImage::Format_RGB32);
+    const auto across = blurredCover(image.width(), Card.left(), Card.right() + 1, sigma);
+    const auto down =
+        blurredCover(image.height(), Card.top() + offset, Card.bottom() + 1 + offset, sigma);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int v =
+                int(std::lround(Ground - depth * across[std::size_t(x)] * down[std::size_t(y)]));
+            image.setPixel(x, y, qRgb(v, v, v));
+        }
+    }
+    QPainter(&image).fillRect(Card, Qt::white);
+    return image;
+}
+
+QImage pushButton()
+{
+    const QColor ground(246, 245, 244);
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(ground);
+    // The faint shadow: the button's shape one pixel lower, 7 % black, blurred a little.
+    const auto across = blurredCover(image.width(), PushButton.left() + 1, PushButton.right(), 0.5);
+    const auto down =
+        blurredCover(image.height(), PushButton.top() + 1, PushButton.bottom() + 2, 0.5);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double a = 0.07 * across[std::size_t(x)] * down[std::size_t(y)];
+            const auto mix = [a](int c) { return int(std::lround(c * (1 - a))); };
+            image.setPixel(x, y, qRgb(mix(ground.red()), mix(ground.green()), mix(ground.blue())));
+        }
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, PushButton.top(), 0, PushButton.bottom());
+    fill.setColorAt(0, QColor(246, 245, 244));
+    fill.setColorAt(0.9, QColor(246, 245, 244));
+    fill.setColorAt(1, QColor(237, 235, 233));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(191, 184, 177)); // the border, darker at the bottom
+    painter.drawRoundedRect(QRectF(PushButton), 5, 5);
+    painter.setBrush(QColor(205, 199, 194));
+    painter.drawRoundedRect(QRectF(PushButton).adjusted(0, 0, 0, -1), 5, 5);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(PushButton).adjusted(1, 1, -1, -1), 4, 4);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(PushButton.left() + 4, PushButton.top() + 1, PushButton.width() - 8, 1),
+                     Qt::white);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(QColor(46, 52, 54));
+    painter.drawText(PushButton, Qt::AlignCenter, QStringLiteral("Öffnen"));
     return image;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRgb>
 
 // Pictures of a screen with things of known place and size, for the measuring set's tests.
 namespace zvscenes {
@@ -31,5 +32,23 @@ QImage frame();
 // rectangle.
 constexpr QRect GradientShape(150, 60, 80, 50);
 QImage gradient();
+
+// Light grey ground 400 x 300; a blue block saved as a JPEG of `quality` and read back, as a
+// mock-up saved that way shows it. Its sides lie off the compressor's grid of 8 and 16 pixels.
+constexpr QRect JpegBlock(101, 91, 160, 100);
+constexpr QRect SmallJpegBlock(101, 91, 120, 60);
+QImage jpegBlock(const QRect &block, int quality);
+
+// A toolkit's card: a light grey ground 400 x 300 and a white card at Card over a shadow of the
+// card's size moved `offset` down, blurred by `sigma` (a style sheet's blur of 1 to 4 pixels
+// is a sigma of 0.5 to 2) and `depth` darker at its darkest.
+QImage shadowedCard(int offset, double sigma, int depth);
+
+// A toolkit's push button on its window's ground 400 x 200: a 1-px border with rounded corners,
+// darker at the bottom, a white line inside its top, a fill a shade darker at the bottom, a faint
+// shadow one pixel below it and a caption. A beam from its padding stops at the border's inner
+// side.
+constexpr QRect PushButton(60, 40, 144, 33);
+QImage pushButton();
 
 } // namespace zvscenes

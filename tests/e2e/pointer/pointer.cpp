@@ -5,6 +5,7 @@
 // each answered with "ok" or "error ..." on standard output:
 //   move X Y            the pointer to (X, Y) of the desktop
 //   key KEYSYM...       presses the keys in order and lets them go in reverse (X keysyms, hex)
+//   down, up            presses or lets go the left button
 #include <cstdio>
 #include <iostream>
 #include <QCoreApplication>
@@ -16,6 +17,8 @@
 
 namespace {
 const QString Service = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+// The left button, as evdev numbers it.
+constexpr int LeftButton = 0x110;
 // Narrower than any monitor; enough of them to cross a desktop 9000 pixels wide.
 constexpr int HomeStep = 1000;
 constexpr int HomeSteps = 9;
@@ -74,6 +77,11 @@ int main(int argc, char **argv)
                 done = done && ok(session.call(QStringLiteral("NotifyKeyboardKeysym"), k, true));
             for (auto k = keys.rbegin(); k != keys.rend(); ++k)
                 done = done && ok(session.call(QStringLiteral("NotifyKeyboardKeysym"), *k, false));
+        } else if ((words.value(0) == QLatin1String("down") ||
+                    words.value(0) == QLatin1String("up")) &&
+                   words.size() == 1) {
+            done = ok(session.call(QStringLiteral("NotifyPointerButton"), LeftButton,
+                                   words[0] == QLatin1String("down")));
         } else {
             std::printf("error unknown command\n");
             done = false;
