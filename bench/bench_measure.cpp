@@ -5,11 +5,12 @@
 // step at every pixel, noise within the tolerance.
 #include "measure/measurement.h"
 #include "measure/measuringset.h"
+#include "overlay/measuringsetview.h"
 #include "overlay/setpainter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <string>
@@ -98,6 +99,75 @@ void pointerMoveDrawn(benchmark::State &state, const char *kind)
     }
 }
 
+// A thousand pins on a desktop picture: what a move costs (the live part laid out clear of the
+// pins' labels and painted where it changed), and what a click that adds the next pin costs.
+struct ThousandPins
+{
+    QImage base = picture("desktop", Wide, High);
+    MeasuringSet set{base};
+    QFont font;
+    zvmeasure::DrawingInput in;
+    ThousandPins()
+    {
+        font.setFamily(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(13);
+        in.set = &set;
+        in.area = base.rect();
+        in.labelSize = [this](const QString &text) { return zvmeasure::labelSize(font, text); };
+        for (int i = 0; i < 1000; ++i) {
+            const QPoint at(100 + (i * 37) % (Wide - 200), 100 + (i * 53) % (High - 200));
+            set.pointerMoved(at);
+            set.pressed(at);
+            set.released(at);
+        }
+    }
+};
+
+void thousandPinsMove(benchmark::State &state)
+{
+    ThousandPins t;
+    const zvmeasure::PinsLayout pins = zvmeasure::layoutPins(t.in);
+    QImage target = t.base.copy();
+    zvmeasure::TextCache texts;
+    zvmeasure::SetDrawing was;
+    int x = Wide / 4;
+    for (auto _ : state) {
+        t.set.pointerMoved(QPoint(x, High / 2 + 7));
+        const zvmeasure::SetDrawing live = zvmeasure::layoutLive(t.in, pins.taken);
+        const QRegion dirty = MeasuringSetView::changedArea(was, live);
+        QPainter painter(&target);
+        painter.setClipRegion(dirty);
+        zvmeasure::paintDrawings(painter, {&pins.drawing, &live}, t.font, &dirty, &texts);
+        was = live;
+        x = x < 3 * Wide / 4 ? x + 1 : Wide / 4;
+    }
+}
+
+void thousandPinsClick(benchmark::State &state)
+{
+    ThousandPins t;
+    QImage target = t.base.copy();
+    zvmeasure::TextCache texts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        zvmeasure::PinsLayout pins = zvmeasure::layoutPins(t.in);
+        const QPoint at(Wide / 2, High / 2 + 7);
+        t.set.pointerMoved(at);
+        t.set.pressed(at);
+        t.set.released(at);
+        zvmeasure::SetDrawing was = pins.drawing;
+        state.ResumeTiming();
+        zvmeasure::layoutLastPin(pins, t.in);
+        const QRegion dirty = MeasuringSetView::changedArea(was, pins.drawing);
+        QPainter painter(&target);
+        painter.setClipRegion(dirty);
+        zvmeasure::paintDrawings(painter, {&pins.drawing}, t.font, &dirty, &texts);
+        state.PauseTiming();
+        t.set.removeLastPin();
+        state.ResumeTiming();
+    }
+}
+
 void boxFit(benchmark::State &state, const char *kind)
 {
     constexpr int Side = 1000;
@@ -121,6 +191,8 @@ BENCHMARK_CAPTURE(pointerMove, noise, "noise")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(pointerMove, desktop, "desktop")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(pointerMoveDrawn, one_colour, "flat")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(pointerMoveDrawn, gradient, "gradient")->Unit(benchmark::kMicrosecond);
+BENCHMARK(thousandPinsMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(thousandPinsClick)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(boxFit, one_colour_nothing_held, "flat")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(boxFit, gradient_nothing_held, "gradient")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(boxFit, noise_nothing_held, "noise")->Unit(benchmark::kMicrosecond);
@@ -130,7 +202,7 @@ BENCHMARK_CAPTURE(boxFit, desktop, "desktop")->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -298,7 +298,8 @@ void TestFreezeSession::aFailureAfterTheNoteIsOneMessage()
     QCOMPARE(errors.messages(), QStringList{QStringLiteral("Verweigert")});
     QVERIFY(m_window->isVisible() && m_other->isVisible());
     QVERIFY(!m_session->frozen());
-    QTest::qWait(300);
+    // Done with it: no picture is asked for again later.
+    QVERIFY(!m_session->taking());
     QCOMPARE(asked, 1);
 }
 

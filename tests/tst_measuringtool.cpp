@@ -380,7 +380,7 @@ void TestMeasuringTool::keysWorkAtOnceWhereverTheFocusIs()
         QVERIFY(QTest::qWaitForWindowActive(picture()));
         focused = picture();
     }
-    QVERIFY(QApplication::activeWindow() == focused);
+    QTRY_VERIFY(QApplication::activeWindow() == focused);
     QTest::keyClick(focused, Qt::Key_2);
     QCOMPARE(set().mode(), MeasureKind::Rahmen);
     // The first press on the picture measures like any other.

@@ -315,6 +315,11 @@ void TestPortal::reportsWaitingWhileTheDesktopMayAsk_data()
         << strings({"--answer", "0", "--delay", "900"}) << 300 << strings({"waiting", "taken"});
     QTest::newRow("refused after the desktop asked")
         << strings({"--answer", "2", "--delay", "900"}) << 300 << strings({"waiting", "Refused"});
+    // Where the desktop keeps "yes", it does not ask: a slow picture shows no note, and the
+    // program need not take it once more without the note.
+    QTest::newRow("allowed for good, slow to come: no waiting")
+        << strings({"--answer", "0", "--delay", "3000", "--stored", "yes"}) << 1500
+        << strings({"taken"});
 }
 
 void TestPortal::reportsWaitingWhileTheDesktopMayAsk()

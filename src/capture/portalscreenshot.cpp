@@ -76,6 +76,8 @@ public:
     QTimer giveUp;
     QTimer linger;
     bool answered = false;
+    // The desktop keeps the answer "yes": it does not ask, however long the picture takes.
+    bool allowed = false;
 };
 
 PortalScreenshot::PortalScreenshot(QDBusConnection bus, QObject *parent)
@@ -102,11 +104,13 @@ void PortalScreenshot::take(const QRect &desktop, const QRect &monitor)
     }
     request->asking.setSingleShot(true);
     connect(&request->asking, &QTimer::timeout, this, [this, request] {
-        if (m_current == request)
+        if (m_current == request && !request->allowed)
             Q_EMIT waiting();
     });
     request->asking.start(m_timing.askingAfterMs);
     request->giveUp.setSingleShot(true);
+    // Never before its time, as a coarse timer may fire: the portal may still be about to answer.
+    request->giveUp.setTimerType(Qt::PreciseTimer);
     connect(&request->giveUp, &QTimer::timeout, this, [this, request] {
         report(request, [this] { Q_EMIT failed(Failure::NoAnswer, message(Failure::NoAnswer)); });
         request->linger.start(m_timing.lingerMs);
@@ -148,6 +152,11 @@ void PortalScreenshot::take(const QRect &desktop, const QRect &monitor)
                 const QString path = reply.value().path();
                 if (!request->answered && path != request->response->path())
                     listen(request, path);
+                // The portal runs now, and with it the store of the desktop's answers.
+                if (!request->answered)
+                    lookUpAnswer(request, [request](PermissionAnswer answer) {
+                        request->allowed = answer == PermissionAnswer::Yes;
+                    });
             });
 }
 
@@ -204,6 +213,28 @@ void PortalScreenshot::answered(Request *request, uint response, const QVariantM
     end(request);
 }
 
+void PortalScreenshot::lookUpAnswer(Request *request,
+                                    const std::function<void(PermissionAnswer)> &then)
+{
+    QDBusMessage lookup = QDBusMessage::createMethodCall(StoreService, StorePath, StoreService,
+                                                         QStringLiteral("Lookup"));
+    lookup << QStringLiteral("screenshot") << QStringLiteral("screenshot");
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(lookup, StoreTimeoutMs), request);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [then](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                const QDBusMessage reply = call->reply();
+                QMap<QString, QStringList> permissions;
+                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                    reply.arguments().constFirst().value<QDBusArgument>() >> permissions;
+                // The programs that are not sandboxed have the empty application id.
+                const QStringList kept = permissions.value(QString());
+                then(kept == QStringList{QStringLiteral("yes")}  ? PermissionAnswer::Yes
+                     : kept == QStringList{QStringLiteral("no")} ? PermissionAnswer::No
+                                                                 : PermissionAnswer::None);
+            });
+}
+
 void PortalScreenshot::refused(Request *request)
 {
     if (request != m_current) {
@@ -211,25 +242,12 @@ void PortalScreenshot::refused(Request *request)
         return;
     }
     // Refused at once each time, once the user said no: the desktop's kept answer says so.
-    QDBusMessage lookup = QDBusMessage::createMethodCall(StoreService, StorePath, StoreService,
-                                                         QStringLiteral("Lookup"));
-    lookup << QStringLiteral("screenshot") << QStringLiteral("screenshot");
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(lookup, StoreTimeoutMs), request);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, request](QDBusPendingCallWatcher *call) {
-                call->deleteLater();
-                const QDBusMessage reply = call->reply();
-                QMap<QString, QStringList> permissions;
-                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-                    reply.arguments().constFirst().value<QDBusArgument>() >> permissions;
-                // The programs that are not sandboxed have the empty application id.
-                const Failure failure =
-                    permissions.value(QString()) == QStringList{QStringLiteral("no")}
-                        ? Failure::RefusedForGood
-                        : Failure::Refused;
-                report(request, [this, failure] { Q_EMIT failed(failure, message(failure)); });
-                end(request);
-            });
+    lookUpAnswer(request, [this, request](PermissionAnswer answer) {
+        const Failure failure =
+            answer == PermissionAnswer::No ? Failure::RefusedForGood : Failure::Refused;
+        report(request, [this, failure] { Q_EMIT failed(failure, message(failure)); });
+        end(request);
+    });
 }
 
 void PortalScreenshot::report(Request *request, const std::function<void()> &emitter)

@@ -86,6 +86,9 @@ Q_SIGNALS:
 
 private:
     class Request;
+    // What the desktop keeps as the user's answer for programs that are not sandboxed.
+    enum class PermissionAnswer : quint8 { None, Yes, No };
+    void lookUpAnswer(Request *request, const std::function<void(PermissionAnswer)> &then);
 
     void listen(Request *request, const QString &path);
     void answered(Request *request, uint response, const QVariantMap &results);

@@ -6,8 +6,10 @@
 #include "overlay/frozenpicturewindow.h"
 #include "overlay/waitnote.h"
 #include "platform/errors.h"
+#include "platform/memory.h"
 #include "platform/x11.h"
 
+#include <cmath>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,8 +17,15 @@
 #include <QWindow>
 
 namespace {
-// Hidden windows leave the screen only when the display server has drawn what lay under them.
-constexpr int SettleMs = 200;
+// Hidden windows leave the screen once the display server has carried out the request and what
+// lay under them has been drawn again: a frame of the monitor later (a compositor draws the
+// screen anew a frame later; without one, the windows beneath redraw what they are shown).
+int frameMs(const QRect &monitor)
+{
+    const QScreen *screen = QGuiApplication::screenAt(monitor.center());
+    const double rate = screen && screen->refreshRate() >= 10 ? screen->refreshRate() : 60.0;
+    return int(std::ceil(1000.0 / rate)) + 1;
+}
 
 QRect monitorAt(QPoint point, const QWidget &fallback)
 {
@@ -56,8 +65,14 @@ void FreezeSession::toggle()
     // The picture shows what lies under the program's own windows.
     Q_EMIT takingPicture(true);
     setOwnWindowsHidden(true);
-    QTimer::singleShot(SettleMs, this, [this, request, monitor] {
-        if (request == m_request)
+    takeWhenGone(request, monitor);
+}
+
+void FreezeSession::takeWhenGone(quint64 request, const QRect &monitor)
+{
+    zvx11::sync();
+    QTimer::singleShot(frameMs(monitor), this, [this, request, monitor] {
+        if (request == m_request && m_state == State::Taking)
             take(monitor);
     });
 }
@@ -115,11 +130,7 @@ void FreezeSession::taken(quint64 request, const QRect &monitor, const QImage &p
     if (noteShown && !picture.isNull() && !m_retaking) {
         // Allowed now, and kept so by the desktop: the next picture comes at once.
         m_retaking = true;
-        const quint64 again = ++m_request;
-        QTimer::singleShot(SettleMs, this, [this, again, monitor] {
-            if (again == m_request)
-                take(monitor);
-        });
+        takeWhenGone(++m_request, monitor);
         return;
     }
     if (picture.isNull()) {
@@ -195,6 +206,8 @@ void FreezeSession::unfreeze()
     // The picture's memory goes with its window, which may be handling the very event that
     // ends it: gone from the screen now, deleted once that is through.
     m_picture->hide();
+    // Its memory goes back to the system once the last of the picture is gone with it.
+    connect(m_picture.get(), &QObject::destroyed, this, [] { zvmemory::giveBackFreed(); });
     m_picture.release()->deleteLater();
     m_pixels.clearPicture();
     Q_EMIT frozenChanged(false);

@@ -38,6 +38,8 @@ public:
     ~FreezeSession() override;
 
     bool frozen() const { return m_state == State::On; }
+    // A picture is being taken: nothing more is asked for once this is over.
+    bool taking() const { return m_state == State::Taking; }
     // The picture's window while frozen; none otherwise.
     FrozenPictureWindow *picture() const { return m_picture.get(); }
 
@@ -60,6 +62,8 @@ private:
     enum class State : quint8 { Off, Taking, On };
 
     void take(const QRect &monitor);
+    // Takes the picture once the program's windows hidden for it are off the screen.
+    void takeWhenGone(quint64 request, const QRect &monitor);
     void waiting(quint64 request, const QRect &monitor);
     void taken(quint64 request, const QRect &monitor, const QImage &picture, const QString &error);
     void hideNote();

@@ -34,6 +34,8 @@ const PictureKeyRow PictureKeys[] = {
 constexpr int LabelGap = 16;
 // How near the pointer a pin's line passes for Delete to take that pin.
 constexpr int PinReach = 3;
+// Labels whose sizes are kept: the pins' and the live label's of a while.
+constexpr int MaxKnownLabels = 4096;
 } // namespace
 
 std::span<const PictureKeyRow> pictureKeyTable()
@@ -75,6 +77,8 @@ bool MeasuringTool::active() const
 void MeasuringTool::start(FrozenPictureWindow &picture)
 {
     stop();
+    m_pins.reset();
+    m_labelSizes.clear();
     m_picture = &picture;
     m_set = std::make_unique<MeasuringSet>(m_pixels.picture());
     m_set->setTolerance(m_tolerance.value());
@@ -149,7 +153,7 @@ void MeasuringTool::removePinAtPointer()
         return;
     std::optional<std::size_t> pin;
     if (const auto pointer = m_set->pointer())
-        pin = zvmeasure::pinAt(m_view->drawing(), m_set->pins(), *pointer,
+        pin = zvmeasure::pinAt(m_view->pins(), m_set->pins(), *pointer,
                                zvscreen::scaledLength(PinReach, m_picture->logicalDpiY()));
     if (pin ? m_set->removePin(*pin) : m_set->removeLastPin())
         refresh();
@@ -223,14 +227,32 @@ void MeasuringTool::refresh()
     zvmeasure::DrawingInput in;
     in.set = m_set.get();
     in.area = m_view->rect();
-    const QFont &font = m_view->labelFont();
-    in.labelSize = [&font](const QString &text) { return zvmeasure::labelSize(font, text); };
+    // Shaping a text is the dearest part of a label: each size is measured once.
+    in.labelSize = [this](const QString &text) {
+        if (m_labelSizes.size() > MaxKnownLabels)
+            m_labelSizes.clear();
+        auto known = m_labelSizes.constFind(text);
+        if (known == m_labelSizes.constEnd())
+            known = m_labelSizes.insert(text, zvmeasure::labelSize(m_view->labelFont(), text));
+        return *known;
+    };
     in.gap = zvscreen::scaledLength(LabelGap, m_picture->logicalDpiY());
+    // The pins are laid out again only when they or their unit changed; a pin just added only
+    // takes its own place among the others.
+    if (!m_pins || m_pinsRevision != m_set->pinsRevision()) {
+        const bool added = m_pins && m_set->pinsRevision() == m_pinsRevision + 1 &&
+                           m_set->pins().size() == m_pins->drawing.labels.size() + 1;
+        if (added)
+            zvmeasure::layoutLastPin(*m_pins, in);
+        else
+            m_pins = zvmeasure::layoutPins(in);
+        m_pinsRevision = m_set->pinsRevision();
+        m_view->setPins(m_pins->drawing);
+    }
     if (!m_loupe.isEmpty())
         in.keepClear.push_back(m_loupe.translated(-m_pixels.origin()));
-    m_view->setDrawing(zvmeasure::layoutDrawing(in));
-    const QString text = m_set->accessibleText();
-    const QString description = m_plainDescription + QStringLiteral(". ") + text;
+    m_view->setLive(zvmeasure::layoutLive(in, m_pins->taken));
+    const QString description = m_plainDescription + QStringLiteral(". ") + m_set->accessibleText();
     if (m_picture->accessibleDescription() != description)
         m_picture->setAccessibleDescription(description);
     if (m_finder)

@@ -3,10 +3,13 @@
 
 #include "features/picturesave.h"
 #include "measure/measurement.h"
+#include "measure/setdrawing.h"
 #include "overlay/measuringsetview.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <QHash>
 #include <QKeyCombination>
 #include <QObject>
 #include <QPointer>
@@ -99,6 +102,9 @@ private:
     QPointer<MeasuringSetView> m_view;
     QString m_plainDescription;
     QRect m_loupe; // on the desktop; empty while it is hidden
+    std::optional<zvmeasure::PinsLayout> m_pins;
+    unsigned m_pinsRevision = 0;
+    QHash<QString, QSize> m_labelSizes;
     PictureSave *m_saving;
 };
 

@@ -25,7 +25,10 @@ PointerReadout::PointerReadout(TzvXYRul *ruler, QObject *parent)
     // A new unit or offset reads differently under a resting pointer: at once, not at the next
     // look.
     connect(m_ruler, &TzvXYRul::scaleChanged, this, &PointerReadout::update);
-    connect(m_ruler, &TzvXYRul::mouseMoved, this, &PointerReadout::update);
+    connect(m_ruler, &TzvXYRul::mouseMoved, this,
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, QPoint, QPoint global) {
+                pointerAt(global);
+            });
     // The press still anchors a drag of the window.
     connect(m_ruler, &TzvXYRul::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
@@ -43,7 +46,7 @@ PointerReadout::PointerReadout(TzvXYRul *ruler, FreezeSession &freeze, QObject *
         // told, no need to wait for the next look.
         if (frozen)
             connect(freeze.picture(), &FrozenPictureWindow::pointerMoved, this,
-                    &PointerReadout::update);
+                    [this](QPoint global) { pointerAt(global); });
         update();
     });
 }
@@ -175,6 +178,18 @@ void PointerReadout::update()
     poll();
 }
 
+void PointerReadout::pointerAt(QPoint global)
+{
+    if (!m_active || m_paused)
+        return;
+    // Told by an event of a window of the program's own: the display need not be asked where
+    // the pointer is, and the next event comes with the next move, so the timer only watches
+    // for the pointer leaving.
+    m_poll.setInterval(RestingInterval);
+    m_poll.start();
+    lookAt(m_ruler->mapFromGlobal(global));
+}
+
 void PointerReadout::poll()
 {
     const QPoint local = m_ruler->mapFromGlobal(m_pointer());
@@ -183,11 +198,15 @@ void PointerReadout::poll()
         const int next = std::min(m_poll.interval() * 2, RestingInterval);
         if (next != m_poll.interval())
             m_poll.setInterval(next);
-    } else {
-        m_lastLocal = local;
-        if (m_poll.interval() != MovingInterval)
-            m_poll.setInterval(MovingInterval);
+    } else if (m_poll.interval() != MovingInterval) {
+        m_poll.setInterval(MovingInterval);
     }
+    lookAt(local);
+}
+
+void PointerReadout::lookAt(QPoint local)
+{
+    m_lastLocal = local;
     // The scale may have changed under a resting pointer (unit, offset, orientation).
     const QString before = m_overlay->picture().text;
     m_overlay->setPicture(pictureAt(local));

@@ -76,6 +76,8 @@ Q_SIGNALS:
 public:
     // Looks at the pointer now; the ruler's own mouse moves and the window's moves call it.
     void update();
+    // The pointer moved to a point of the desktop over a window of the program's own.
+    void pointerAt(QPoint global);
 
     ReadoutOverlay *overlay() const { return m_overlay; }
     int pollInterval() const { return m_poll.interval(); }
@@ -90,6 +92,7 @@ protected:
 
 private:
     void poll();
+    void lookAt(QPoint rulerLocal);
     zvmeasure::OverlayPicture pictureAt(QPoint rulerLocal) const;
 
     TzvXYRul *m_ruler;

@@ -86,7 +86,7 @@ QRect placeBeside(QPoint anchor, QSize size, const QRect &area, int gap)
 }
 
 PlacedLabel placeApart(QPoint anchor, QSize size, const QRect &area, int gap,
-                       const LabelSpace &taken)
+                       std::initializer_list<const LabelSpace *> taken)
 {
     const int right = anchor.x() + gap;
     const int left = anchor.x() - gap - size.width() + 1;
@@ -109,7 +109,9 @@ PlacedLabel placeApart(QPoint anchor, QSize size, const QRect &area, int gap,
             for (const Corner &c : corners) {
                 const QRect box(c.at + QPoint(c.outX * column * stepX, c.outY * step * stepY),
                                 size);
-                if (area.contains(box) && taken.free(box))
+                if (area.contains(box) &&
+                    std::all_of(taken.begin(), taken.end(),
+                                [&box](const LabelSpace *t) { return t->free(box); }))
                     return {box, column > 0 || step > 0};
             }
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <initializer_list>
 #include <QLine>
 #include <QPoint>
 #include <QRect>
@@ -48,7 +49,7 @@ struct PlacedLabel
 // away from the anchor a label's height at a time, then a label's width further out; where
 // nothing is free at all, where the first corner would be.
 PlacedLabel placeApart(QPoint anchor, QSize size, const QRect &area, int gap,
-                       const LabelSpace &taken);
+                       std::initializer_list<const LabelSpace *> taken);
 
 // A line from `anchor` to the nearest point of `box`.
 QLine leaderTo(QPoint anchor, const QRect &box);

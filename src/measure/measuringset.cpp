@@ -18,6 +18,20 @@ void MeasuringSet::setMode(MeasureKind mode)
         pointerMoved(*m_pointer);
 }
 
+void MeasuringSet::setUnit(const MeasureUnit &unit)
+{
+    if (unit == m_unit)
+        return;
+    m_unit = unit;
+    ++m_revision;
+}
+
+void MeasuringSet::clearPins()
+{
+    m_pins.clear();
+    ++m_revision;
+}
+
 void MeasuringSet::setTolerance(int tolerance)
 {
     if (tolerance == m_tolerance)
@@ -108,8 +122,10 @@ bool MeasuringSet::released(QPoint pixel, Qt::KeyboardModifiers modifiers)
         pin = moved && m.from != m.to;
         break;
     }
-    if (pin)
+    if (pin) {
         m_pins.push_back(m);
+        ++m_revision;
+    }
     // What was drawn is now a pin; Abstände go on measuring at the pointer.
     if (m_mode == MeasureKind::Abstaende)
         m_current = m;
@@ -141,6 +157,7 @@ bool MeasuringSet::removeLastPin()
     if (m_pins.empty())
         return false;
     m_pins.pop_back();
+    ++m_revision;
     return true;
 }
 
@@ -149,18 +166,21 @@ bool MeasuringSet::removePin(std::size_t index)
     if (index >= m_pins.size())
         return false;
     m_pins.erase(m_pins.begin() + std::ptrdiff_t(index));
+    ++m_revision;
     return true;
 }
 
 QString MeasuringSet::accessibleText() const
 {
-    QStringList parts;
-    if (m_current)
-        parts.append(QStringLiteral("Jetzt: ") + spokenText(*m_current, m_unit));
-    else
-        parts.append(QStringLiteral("Messen mit %1").arg(kindName(m_mode)));
-    for (std::size_t i = 0; i < m_pins.size(); ++i)
-        parts.append(QStringLiteral("Gemerkt %1: %2")
-                         .arg(QString::number(i + 1), spokenText(m_pins[i], m_unit)));
-    return parts.join(QStringLiteral(". "));
+    if (m_spokenRevision != m_revision) {
+        QStringList parts;
+        for (std::size_t i = 0; i < m_pins.size(); ++i)
+            parts.append(QStringLiteral("Gemerkt %1: %2")
+                             .arg(QString::number(i + 1), spokenText(m_pins[i], m_unit)));
+        m_spokenPins = parts.join(QStringLiteral(". "));
+        m_spokenRevision = m_revision;
+    }
+    QString now = m_current ? QStringLiteral("Jetzt: ") + spokenText(*m_current, m_unit)
+                            : QStringLiteral("Messen mit %1").arg(kindName(m_mode));
+    return m_spokenPins.isEmpty() ? now : now + QStringLiteral(". ") + m_spokenPins;
 }

@@ -28,7 +28,7 @@ public:
     // Edge finding's tolerance, in its range; the live measurement follows at once.
     void setTolerance(int tolerance);
     const zvmeasure::MeasureUnit &unit() const { return m_unit; }
-    void setUnit(const zvmeasure::MeasureUnit &unit) { m_unit = unit; }
+    void setUnit(const zvmeasure::MeasureUnit &unit);
 
     // The pointer, in pixels of the picture. Shift held keeps a box as drawn and a segment's
     // end where the pointer is.
@@ -53,7 +53,10 @@ public:
     // Returns whether there was one.
     bool removeLastPin();
     bool removePin(std::size_t index);
-    void clearPins() { m_pins.clear(); }
+    void clearPins();
+    // Counts every change of the pins or of how they read: what was laid out for them holds
+    // while it stays.
+    unsigned pinsRevision() const { return m_revision; }
 
     // What Ctrl+Shift+C copies when there are pins.
     QString pinTable() const { return zvmeasure::pinTable(m_pins, m_unit); }
@@ -76,4 +79,8 @@ private:
     QPoint m_start;                // a segment's first end, snapped at the press
     std::optional<zvmeasure::Measurement> m_current;
     std::vector<zvmeasure::Measurement> m_pins;
+    unsigned m_revision = 0;
+    // The pins in words, made again only when they change.
+    mutable QString m_spokenPins;
+    mutable unsigned m_spokenRevision = ~0u;
 };

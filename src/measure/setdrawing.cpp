@@ -95,41 +95,86 @@ QSize labelSize(const QFont &font, const QString &text)
                  metrics.height() + 2 * LabelInset);
 }
 
-SetDrawing layoutDrawing(const DrawingInput &in)
+namespace {
+void addLabel(SetDrawing &d, const DrawingInput &in, QPoint anchor, const QString &text, int pin,
+              std::initializer_list<const LabelSpace *> taken)
+{
+    const PlacedLabel placed = placeApart(anchor, in.labelSize(text), in.area, in.gap, taken);
+    DrawnLabel l{placed.box, text, pin, std::nullopt};
+    if (placed.aside)
+        l.leader = leaderTo(anchor, placed.box);
+    d.labels.push_back(std::move(l));
+}
+} // namespace
+
+namespace {
+void layoutPin(PinsLayout &p, const DrawingInput &in, std::size_t index)
+{
+    const MeasuringSet &set = *in.set;
+    const Measurement &pin = set.pins()[index];
+    const QPoint anchor = addShape(p.drawing, pin, in.area);
+    addLabel(p.drawing, in, anchor,
+             QStringLiteral("%1: %2").arg(QString::number(index + 1), labelText(pin, set.unit())),
+             int(index), {&p.taken});
+    p.taken.add(p.drawing.labels.back().box);
+}
+} // namespace
+
+PinsLayout layoutPins(const DrawingInput &in)
+{
+    PinsLayout p{{}, LabelSpace(in.area)};
+    for (std::size_t i = 0; i < in.set->pins().size(); ++i)
+        layoutPin(p, in, i);
+    return p;
+}
+
+void layoutLastPin(PinsLayout &layout, const DrawingInput &in)
+{
+    if (!in.set->pins().empty())
+        layoutPin(layout, in, in.set->pins().size() - 1);
+}
+
+SetDrawing layoutLive(const DrawingInput &in, const LabelSpace &pinLabels)
 {
     SetDrawing d;
-    const MeasuringSet &set = *in.set;
-    LabelSpace taken(in.area);
-    const auto label = [&](QPoint anchor, const QString &text, int pin) {
-        const PlacedLabel placed = placeApart(anchor, in.labelSize(text), in.area, in.gap, taken);
-        taken.add(placed.box);
-        DrawnLabel l{placed.box, text, pin, std::nullopt};
-        if (placed.aside)
-            l.leader = leaderTo(anchor, placed.box);
-        d.labels.push_back(std::move(l));
-    };
-    int n = 0;
-    for (const Measurement &pin : set.pins()) {
-        const QPoint anchor = addShape(d, pin, in.area);
-        label(anchor,
-              QStringLiteral("%1: %2").arg(QString::number(n + 1), labelText(pin, set.unit())), n);
-        ++n;
-    }
     if (!in.live)
         return d;
+    const MeasuringSet &set = *in.set;
     d.hintParts = hintParts();
     d.hintCurrent = hintPartOf(set.mode());
     const QSize hint = in.labelSize(d.hintText());
     const QPoint pointer = set.pointer().value_or(in.area.topRight());
     d.hintBox = placeHint(pointer, hint, in.area, in.gap / 2);
     if (const auto &current = set.current()) {
-        taken.add(d.hintBox);
+        LabelSpace clear(in.area);
+        clear.add(d.hintBox);
         for (const QRect &r : in.keepClear)
-            taken.add(r);
+            clear.add(r);
         const QPoint anchor = addShape(d, *current, in.area);
-        label(set.pointer().value_or(anchor), labelText(*current, set.unit()), -1);
+        addLabel(d, in, set.pointer().value_or(anchor), labelText(*current, set.unit()), -1,
+                 {&pinLabels, &clear});
     }
     return d;
+}
+
+void append(SetDrawing &to, const SetDrawing &more)
+{
+    to.lines.insert(to.lines.end(), more.lines.begin(), more.lines.end());
+    to.frames.insert(to.frames.end(), more.frames.begin(), more.frames.end());
+    to.marks.insert(to.marks.end(), more.marks.begin(), more.marks.end());
+    to.labels.insert(to.labels.end(), more.labels.begin(), more.labels.end());
+    if (!more.hintParts.isEmpty()) {
+        to.hintBox = more.hintBox;
+        to.hintParts = more.hintParts;
+        to.hintCurrent = more.hintCurrent;
+    }
+}
+
+SetDrawing layoutDrawing(const DrawingInput &in)
+{
+    PinsLayout pins = layoutPins(in);
+    append(pins.drawing, layoutLive(in, pins.taken));
+    return std::move(pins.drawing);
 }
 
 namespace {

@@ -64,6 +64,21 @@ struct DrawingInput
 // hint line and from what it is to keep clear of.
 SetDrawing layoutDrawing(const DrawingInput &in);
 
+// The two parts of it. The pins' part holds for as long as the pins, their unit, the area and the
+// labels' font stay: it is laid out once, not at every move of the pointer.
+struct PinsLayout
+{
+    SetDrawing drawing;
+    LabelSpace taken;
+};
+PinsLayout layoutPins(const DrawingInput &in);
+// The set's last pin added to a layout of the ones before it: a new pin costs one label's place.
+void layoutLastPin(PinsLayout &layout, const DrawingInput &in);
+// The live measurement, its label and the hint line, its label clear of the pins' labels.
+SetDrawing layoutLive(const DrawingInput &in, const LabelSpace &pinLabels);
+// Both in one.
+void append(SetDrawing &to, const SetDrawing &more);
+
 // The pin at a point of the picture: the last one whose label holds it or whose lines pass within
 // `reach` of it.
 std::optional<std::size_t> pinAt(const SetDrawing &drawing, const std::vector<Measurement> &pins,

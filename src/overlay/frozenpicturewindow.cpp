@@ -32,10 +32,12 @@ void FrozenPictureWindow::showPicture(const QImage &picture, const QRect &monito
 void FrozenPictureWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::black);
     // What is drawn over the picture repaints thin strips of it at each move: only those.
     for (const QRect &r : event->region())
         painter.drawImage(r.topLeft(), m_picture, r);
+    // Black only where the picture does not reach.
+    for (const QRect &r : event->region().subtracted(m_picture.rect()))
+        painter.fillRect(r, Qt::black);
 }
 
 void FrozenPictureWindow::mouseMoveEvent(QMouseEvent *event)

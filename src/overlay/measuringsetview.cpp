@@ -17,39 +17,95 @@ MeasuringSetView::MeasuringSetView(QWidget *picture)
     show();
 }
 
-QRegion MeasuringSetView::area(const SetDrawing &d)
+namespace {
+// The pixels each kind of item covers: the seams reach a pixel beyond each line, a slanted
+// line's wide pen half a pixel more.
+QRegion areaOf(const QLine &l)
 {
-    QRegion r;
-    // The seams reach a pixel beyond each line, a slanted line's wide pen half a pixel more.
-    for (const QLine &l : d.lines)
-        r += QRect(l.p1(), l.p2()).normalized().adjusted(-2, -2, 2, 2);
-    for (const QRect &f : d.frames) {
-        const QRect outer = f.adjusted(-2, -2, 2, 2);
-        r += QRegion(outer).subtracted(f);
-    }
-    for (const QRect &m : d.marks)
-        r += m.adjusted(-1, -1, 1, 1);
-    for (const DrawnLabel &l : d.labels) {
-        r += l.box;
-        if (l.leader)
-            r += QRect(l.leader->p1(), l.leader->p2()).normalized().adjusted(-2, -2, 2, 2);
-    }
-    if (!d.hintParts.isEmpty())
-        r += d.hintBox;
+    return QRect(l.p1(), l.p2()).normalized().adjusted(-2, -2, 2, 2);
+}
+
+QRegion areaOf(const QRect &frame, bool isFrame)
+{
+    if (!isFrame)
+        return frame.adjusted(-1, -1, 1, 1);
+    const QRect outer = frame.adjusted(-2, -2, 2, 2);
+    return QRegion(outer).subtracted(frame);
+}
+
+QRegion areaOf(const DrawnLabel &l)
+{
+    QRegion r(l.box);
+    if (l.leader)
+        r += areaOf(*l.leader);
     return r;
 }
 
-void MeasuringSetView::setDrawing(const SetDrawing &drawing)
+// The items of two lists that are not the same at the same place, from the first that differs
+// on: a drawing that only grew, or changed its last items, repaints only those.
+template <typename T, typename Area>
+void addChanged(QRegion &r, const std::vector<T> &was, const std::vector<T> &now, Area area)
 {
-    if (drawing == m_drawing)
+    std::size_t same = 0;
+    while (same < was.size() && same < now.size() && was[same] == now[same])
+        ++same;
+    for (std::size_t i = same; i < was.size(); ++i)
+        r += area(was[i]);
+    for (std::size_t i = same; i < now.size(); ++i)
+        r += area(now[i]);
+}
+} // namespace
+
+QRegion MeasuringSetView::area(const SetDrawing &d)
+{
+    return changedArea(SetDrawing(), d);
+}
+
+QRegion MeasuringSetView::changedArea(const SetDrawing &was, const SetDrawing &now)
+{
+    QRegion r;
+    addChanged(r, was.lines, now.lines, [](const QLine &l) { return areaOf(l); });
+    addChanged(r, was.frames, now.frames, [](const QRect &f) { return areaOf(f, true); });
+    addChanged(r, was.marks, now.marks, [](const QRect &m) { return areaOf(m, false); });
+    addChanged(r, was.labels, now.labels, [](const DrawnLabel &l) { return areaOf(l); });
+    if (was.hintBox != now.hintBox || was.hintParts != now.hintParts ||
+        was.hintCurrent != now.hintCurrent) {
+        if (!was.hintParts.isEmpty())
+            r += was.hintBox;
+        if (!now.hintParts.isEmpty())
+            r += now.hintBox;
+    }
+    return r;
+}
+
+void MeasuringSetView::setPins(const SetDrawing &pins)
+{
+    if (pins == m_pins)
         return;
-    const QRegion dirty = area(m_drawing) + area(drawing);
-    m_drawing = drawing;
+    const QRegion dirty = changedArea(m_pins, pins);
+    m_pins = pins;
     update(dirty);
 }
 
-void MeasuringSetView::paintEvent(QPaintEvent *)
+void MeasuringSetView::setLive(const SetDrawing &live)
+{
+    if (live == m_live)
+        return;
+    const QRegion dirty = changedArea(m_live, live);
+    m_live = live;
+    update(dirty);
+}
+
+SetDrawing MeasuringSetView::drawing() const
+{
+    SetDrawing both = m_pins;
+    append(both, m_live);
+    return both;
+}
+
+void MeasuringSetView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    paintDrawing(painter, m_drawing, m_font);
+    const QRegion &dirty = event->region();
+    paintDrawings(painter, {&m_pins, &m_live}, m_font, &dirty, &m_texts);
 }

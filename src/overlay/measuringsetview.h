@@ -16,18 +16,27 @@ class MeasuringSetView : public QWidget
 public:
     explicit MeasuringSetView(QWidget *picture);
 
-    const zvmeasure::SetDrawing &drawing() const { return m_drawing; }
-    void setDrawing(const zvmeasure::SetDrawing &drawing);
+    // The pins, which change at a click, and the live part, which changes at every move: each
+    // repaints only itself.
+    void setPins(const zvmeasure::SetDrawing &pins);
+    void setLive(const zvmeasure::SetDrawing &live);
+    const zvmeasure::SetDrawing &pins() const { return m_pins; }
+    const zvmeasure::SetDrawing &live() const { return m_live; }
+    // Both, as drawn.
+    zvmeasure::SetDrawing drawing() const;
     // The labels' font: the desktop's, a little larger at a higher resolution.
     const QFont &labelFont() const { return m_font; }
 
-    // The pixels a drawing covers.
+    // The pixels a drawing covers, and those that differ between two drawings.
     static QRegion area(const zvmeasure::SetDrawing &drawing);
+    static QRegion changedArea(const zvmeasure::SetDrawing &was, const zvmeasure::SetDrawing &now);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    zvmeasure::SetDrawing m_drawing;
+    zvmeasure::SetDrawing m_pins;
+    zvmeasure::SetDrawing m_live;
     QFont m_font;
+    zvmeasure::TextCache m_texts;
 };

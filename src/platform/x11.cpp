@@ -72,6 +72,12 @@ std::optional<QMargins> frameExtents(WId window)
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
+void sync()
+{
+    if (xcb_connection_t *c = connection())
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 void setTransientFor(WId window, WId parent)
 {
     xcb_connection_t *c = connection();
@@ -127,6 +133,9 @@ void onNextFocusIn(QObject *owner, std::function<void()> run)
         new FocusInWatch(owner, std::move(run));
 }
 #else
+void sync()
+{}
+
 bool windowManagerRunning()
 {
     return false;

@@ -24,6 +24,10 @@ std::optional<QMargins> frameExtents(WId window);
 // main window (WM_TRANSIENT_FOR); no parent ends it. Works on a window already shown.
 void setTransientFor(WId window, WId parent);
 
+// Waits until the X server has carried out every request the program sent so far (the windows
+// it hid are off the screen then).
+void sync();
+
 // Runs `run` once, when the X server next gives the keyboard focus to a window of the program:
 // the window manager has made the program active then. Nothing runs once `owner` is gone.
 void onNextFocusIn(QObject *owner, std::function<void()> run);
